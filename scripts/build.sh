@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the plug-in, tests, tools and benchmarks.
+#   scripts/build.sh [--release|--debug] [--sanitize] [--build-dir DIR] [-- extra cmake args]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+config=Debug
+sanitize=OFF
+build_dir=""
+extra=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --release) config=Release ;;
+    --debug) config=Debug ;;
+    --sanitize) sanitize=ON ;;
+    --build-dir) build_dir="$2"; shift ;;
+    --) shift; extra=("$@"); break ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ -z "$build_dir" ]; then
+  build_dir="build/$(echo "$config" | tr '[:upper:]' '[:lower:]')"
+  [ "$sanitize" = ON ] && build_dir="build/sanitize"
+fi
+
+# ccache hits across fresh clones only when the build folder's path is not hashed.
+export CCACHE_NOHASHDIR=1
+export CCACHE_BASEDIR="$PWD"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# clang builds JUCE about twice as fast as g++ here; CC/CXX override it.
+export CC="${CC:-$(command -v clang || echo cc)}"
+export CXX="${CXX:-$(command -v clang++ || echo c++)}"
+
+cmake -S . -B "$build_dir" -G Ninja \
+  -DCMAKE_BUILD_TYPE="$config" \
+  -DBRIMLOW_SANITIZE="$sanitize" \
+  "${launcher[@]}" "${extra[@]}"
+cmake --build "$build_dir" -j2

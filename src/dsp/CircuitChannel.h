@@ -1,0 +1,166 @@
+#pragma once
+
+// One audio channel of the pedal: input buffer, gain network, two op-amp stages, diode clipper,
+// tone filter and volume pot, run sample by sample at the design rate.
+
+#include "dsp/CircuitComponents.h"
+#include "dsp/ClipTableBank.h"
+#include "dsp/DiodeClipper.h"
+#include "dsp/OnePoleSection.h"
+
+namespace velmora
+{
+
+// Gain stage that hard-limits at its output swing, followed by its bandwidth low-pass.
+struct OpAmpStage
+{
+    double gain = 1.0;
+    double positiveLimit = kDesignLimitPositive;
+    double negativeLimit = kDesignLimitNegative;
+    OnePoleSection outputLowpass;
+
+    float limit (float e) const
+    {
+        e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
+        if (static_cast<double> (e) < negativeLimit)
+            e = static_cast<float> (negativeLimit);
+        return e;
+    }
+};
+
+class CircuitChannel
+{
+public:
+    // Designs the channel for a rate (host rate, or twice it in HQ) and loads currentCircuitType.
+    // Clipper records and tables come from the bank when it was built for designRate; otherwise they
+    // are solved here (slow). Filter states carry over; volume restarts from 0 and the fade-in is armed.
+    void design (double designRate, const ClipTableBank& bank, int currentCircuitType);
+    void design (double designRate, int currentCircuitType); // always solves the tables itself
+
+    // Loads circuit type 0, 1 or 2; any other number is only stored (the sound stays as it is).
+    // Does not arm the fade-in: the caller does that when the type really changed.
+    void applyCircuitType (int type, const ClipTableBank& bank);
+    void applyCircuitType (int type); // always solves the tables itself
+
+    // Normalised knob positions, 0 ... 1.
+    void setKnobs (float gain, float tone, float volume);
+
+    // 10 ms linear fade from silence.
+    void armFadeIn();
+
+    float processSample (float input, float inputGain, float outputGain);
+    void process (float* samples, int numSamples, float inputGain, float outputGain);
+
+    // Read access.
+    int getType() const { return type; }
+    const char* getTypeName() const { return typeName; }
+    double getDesignRate() const { return fs; }
+    int getClipMode() const { return clipMode; }
+    bool getToneParallelSwitch() const { return toneParallelSwitch; }
+    const CircuitComponents& getComponents() const { return components; }
+    const OpAmpStage& getInputStage() const { return inputStage; }
+    const OpAmpStage& getClipStage() const { return clipStage; }
+    const OnePoleSection& getInputHighpass() const { return inputHighpass; }
+    const OnePoleSection& getGainLowpass1() const { return gainLowpass1; }
+    const OnePoleSection& getGainLowpass2() const { return gainLowpass2; }
+    const OnePoleSection& getInterstageHighpass() const { return interstageHighpass; }
+    const OnePoleSection& getOutputLowpass() const { return outputLowpass; }
+    const OnePoleSection& getToneLowpass() const { return toneLowpass; }
+    double getToneCutoff() const { return toneCutoffHz; } // before clamping
+    const DiodeClipperSolver& getSolver() const { return solver; }
+    const AsymmetricClipTable& getAsymmetricClipper() const { return asymmetric; }
+    float getVolume() const { return volume; }
+    float getVolumeTarget() const { return volumeTarget; }
+    float getVolumeCoefficient() const { return volumeA; }
+    bool isFadeInActive() const { return fadeActive; }
+    int getFadeInCounter() const { return fadeCounter; }
+    int getFadeInLength() const { return fadeLength; }
+
+private:
+    void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
+    void applyWith (int type, const ClipTableBank* bank);
+    bool canLoadFrom (const ClipTableBank* bank) const { return bank != nullptr && bank->isBuiltFor (fs); }
+    void loadRecords (const ClipperRecords& records);
+    void computeFilterCoefficients();
+
+    double fs = 44100.0;
+    CircuitComponents components = kDefaultComponents;
+    int clipMode = kClipModeSolver;
+    bool toneParallelSwitch = false;
+    int type = -1;
+    const char* typeName = "";
+
+    OnePoleSection inputHighpass;
+    OnePoleSection gainLowpass1;
+    OnePoleSection gainLowpass2;
+    OnePoleSection interstageHighpass;
+    OnePoleSection outputLowpass;
+    OnePoleSection toneLowpass;
+    OpAmpStage inputStage;
+    OpAmpStage clipStage;
+    double toneCutoffHz = 0.0;
+
+    DiodeClipperSolver solver;
+    AsymmetricClipTable asymmetric;
+
+    float volumeA = 0.0f;
+    float volumeOneMinusA = 1.0f;
+    float volume = 0.0f;
+    float volumeTarget = 0.0f;
+
+    bool fadeActive = false;
+    int fadeCounter = 0;
+    int fadeLength = 0;
+    float fadeInvLength = 1.0f;
+};
+
+inline float CircuitChannel::processSample (float input, float inputGain, float outputGain)
+{
+    const float x = input * inputGain;
+    const float a = inputHighpass.highpass (x);
+
+    // Gain network: the input minus its doubly low-passed copy.
+    const double v = a;
+    const float l1 = gainLowpass1.lowpass (a);
+    const float l2 = gainLowpass2.lowpass (l1);
+    const float d = static_cast<float> (v - static_cast<double> (l2));
+
+    float e = static_cast<float> (static_cast<double> (d) * inputStage.gain);
+    e = inputStage.limit (e);
+    e = inputStage.outputLowpass.lowpass (e);
+
+    const float h = interstageHighpass.highpass (e);
+
+    float f = static_cast<float> (static_cast<double> (h) * clipStage.gain);
+    f = clipStage.limit (f);
+    f = clipStage.outputLowpass.lowpass (f);
+    const float c = -f;
+
+    const float y = clipMode >= kClipModeAsymmetric ? asymmetric.process (c) : solver.solve (c);
+
+    // Clean interstage signal mixed back around the diodes.
+    float z = static_cast<float> (static_cast<double> (y) + static_cast<double> (0.63f) * static_cast<double> (h));
+    z = outputLowpass.lowpass (z);
+    z = toneLowpass.lowpass (z);
+
+    volume = volume * volumeA + volumeTarget * volumeOneMinusA;
+
+    float r = 1.0f;
+    if (fadeActive)
+    {
+        ++fadeCounter;
+        if (fadeCounter < fadeLength)
+        {
+            r = static_cast<float> (fadeCounter) / static_cast<float> (fadeLength);
+        }
+        else
+        {
+            fadeActive = false;
+            r = static_cast<float> (fadeCounter) * fadeInvLength;
+        }
+    }
+
+    return (z * volume * r) * outputGain;
+}
+
+} // namespace velmora

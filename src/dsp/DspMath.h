@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace velmora
+{
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr float kPiF = 3.14159265358979323846f;
+
+// Highest cutoff any filter may be designed for at this rate.
+inline double maxFilterFrequency (double rate)
+{
+    return rate < 44100.0 ? 0.43 * rate : 19000.0;
+}
+
+// Log-pot law: (81^x - 1) / 80, so 0 -> 0, 0.5 -> 0.1, 1 -> 1.
+inline float audioTaper (float x)
+{
+    return 0.0125f * std::pow (81.0f, x) - 0.0125f;
+}
+
+// Round to nearest, halves to even (the plug-in framework's rounding, so fade lengths match it).
+inline int roundToInt (double value)
+{
+    const double shifted = value + 6755399441055744.0;
+    std::int64_t bits;
+    std::memcpy (&bits, &shifted, sizeof (bits));
+    return static_cast<int> (static_cast<std::int32_t> (bits & 0xffffffff));
+}
+
+} // namespace velmora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class TheBrimlowAudioProcessor;
+
+// A continuous float parameter whose value text carries its unit ("50.0 %", "-6.0 dB").
+// Every write raises the owner's parametersChanged flag; the audio thread takes it back at
+// the start of the next block.
+class KD_NewFloatParameter : public juce::AudioProcessorParameterWithID,
+                             private juce::HighResolutionTimer
+{
+public:
+    KD_NewFloatParameter (TheBrimlowAudioProcessor* owner,
+                          const juce::String& parameterID,
+                          const juce::String& parameterName,
+                          juce::NormalisableRange<float> range,
+                          const juce::String& unitLabel,
+                          float defaultValueInOwnUnits);
+
+    float getValue() const override { return value.load (std::memory_order_relaxed); }
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override { return {}; }
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    bool isMetaParameter() const override { return false; }
+
+    // The value in the parameter's own units (dB, %, circuit type number).
+    float getRealValue() const { return range.convertFrom0to1 (getValue()); }
+
+    const juce::NormalisableRange<float> range;
+
+private:
+    void hiResTimerCallback() override { stopTimer(); }
+
+    TheBrimlowAudioProcessor* const owner;
+    const float defaultValue;
+    std::atomic<float> value { 0.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KD_NewFloatParameter)
+};
+
+// Applies a value given in the parameter's own units and notifies the host and listeners.
+void setParameterRealValue (KD_NewFloatParameter& parameter, float realValue);

@@ -1,0 +1,229 @@
+#include "plugin/PluginProcessor.h"
+
+#include <cmath>
+
+TheBrimlowAudioProcessor::TheBrimlowAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      oversampler (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false)
+{
+    addParameters();
+
+    firstPrepare = true;
+    announceParameterValues (false);
+}
+
+TheBrimlowAudioProcessor::~TheBrimlowAudioProcessor() = default;
+
+void TheBrimlowAudioProcessor::addParameters()
+{
+    using Range = juce::NormalisableRange<float>;
+
+    auto add = [this] (const char* id, const char* name, Range range, const char* label, float defaultValue)
+    {
+        auto parameter = std::make_unique<KD_NewFloatParameter> (this, id, name, range, label, defaultValue);
+        auto* raw = parameter.get();
+        addParameter (parameter.release());
+        return raw;
+    };
+
+    powerParam       = add ("POWER", "Power",        Range (0.0f, 1.0f),     "",   1.0f);
+    gainParam        = add ("GAIN",  "Gain",         Range (0.0f, 100.0f),   "%",  50.0f);
+    toneParam        = add ("TONE",  "Tone",         Range (0.0f, 100.0f),   "%",  50.0f);
+    volumeParam      = add ("VOL",   "Volume",       Range (0.0f, 100.0f),   "%",  50.0f);
+    inputGainParam   = add ("IGAIN", "Input Gain",   Range (-24.0f, 24.0f),  "dB", 0.0f);
+    outputGainParam  = add ("OGAIN", "Output Gain",  Range (-24.0f, 24.0f),  "dB", 0.0f);
+    mixParam         = add ("MIX",   "Mix",          Range (0.0f, 100.0f),   "%",  100.0f);
+    hqParam          = add ("HQ",    "HQ",           Range (0.0f, 1.0f),     "",   0.0f);
+    noiseGateParam   = add ("GATE",  "Noise Gate",   Range (0.0f, 100.0f),   "%",  0.0f);
+    circuitTypeParam = add ("MODS",  "Circuit Type", Range (0.0f, 23.0f),    "",   0.0f);
+}
+
+// Gives every parameter its current value (or its default) again and tells the host about it.
+void TheBrimlowAudioProcessor::announceParameterValues (bool useCurrentValues)
+{
+    for (auto* parameter : getParameters())
+    {
+        const auto v = useCurrentValues ? parameter->getValue() : parameter->getDefaultValue();
+        parameter->setValue (v);
+        parameter->sendValueChangedMessageToListeners (v);
+    }
+}
+
+//==============================================================================
+bool TheBrimlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto blockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    preparedBlockSize = blockSize;
+    dryBuffer.setSize (2, blockSize);
+    oversampler.initProcessing ((size_t) blockSize);
+
+    const bool rateChanged = sampleRate != lastSampleRate;
+    lastSampleRate = sampleRate;
+
+    // Everything a circuit-type or HQ switch can need is built here, so that a switch in
+    // processBlock only swaps prebuilt tables in.
+    if (rateChanged || ! hostRateBank.isBuiltFor (sampleRate))
+    {
+        hostRateBank.build (sampleRate);
+        doubleRateBank.build (2.0 * sampleRate);
+    }
+    for (auto& line : dryDelayLines)
+        line.reserve ((int) (10.0 * 2.0 * sampleRate * 0.001));
+
+    auto redesign = [this]
+    {
+        designCircuit (hqActive ? 2.0 * lastSampleRate : lastSampleRate);
+        updateFromParameters();
+        reset();
+    };
+
+    if (firstPrepare)
+    {
+        redesign();
+        announceParameterValues (stateLoadedBeforePrepare);
+        firstPrepare = false;
+    }
+    else if (rateChanged)
+    {
+        std::vector<float> remembered;
+        for (auto* parameter : getParameters())
+            remembered.push_back (parameter->getValue());
+
+        redesign();
+
+        int i = 0;
+        for (auto* parameter : getParameters())
+        {
+            parameter->setValue (remembered[(size_t) i]);
+            parameter->sendValueChangedMessageToListeners (remembered[(size_t) i]);
+            ++i;
+        }
+    }
+}
+
+void TheBrimlowAudioProcessor::reset()
+{
+    oversampler.reset();
+}
+
+//==============================================================================
+void TheBrimlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numIn = getTotalNumInputChannels();
+    const int numOut = getTotalNumOutputChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    for (int ch = juce::jmin (numIn, 2); ch < numOut; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    if (preparedBlockSize <= 0 || numSamples <= 0)
+        return;
+
+    // A non-finite sample from upstream would poison every filter and gate state for good.
+    const int numProcessed = juce::jmin (buffer.getNumChannels(), numIn == 2 && numOut == 2 ? 2 : 1);
+    for (int ch = 0; ch < numProcessed; ++ch)
+    {
+        auto* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (data[i]))
+                data[i] = 0.0f;
+    }
+
+    // A block longer than announced in prepareToPlay is processed in slices of the prepared
+    // size, so nothing is ever reallocated here.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+        processSlice (buffer, start, juce::jmin (preparedBlockSize, numSamples - start));
+}
+
+void TheBrimlowAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples)
+{
+    const int numIn = getTotalNumInputChannels();
+    const int numOut = getTotalNumOutputChannels();
+    const bool stereo = numIn == 2 && numOut == 2 && buffer.getNumChannels() >= 2;
+    const int numProcessed = stereo ? 2 : 1;
+
+    updateFromParameters();
+
+    for (int ch = 0; ch < numProcessed; ++ch)
+        dryBuffer.copyFrom (ch, 0, buffer, ch, start, numSamples);
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numProcessed,
+                                        (size_t) start, (size_t) numSamples);
+    processCircuit (block);
+
+    if (! stereo)
+        for (int ch = 1; ch < juce::jmin (numOut, buffer.getNumChannels()); ++ch)
+            buffer.copyFrom (ch, start, buffer, 0, start, numSamples);
+
+    blendDryAndWet (buffer, start, numSamples, numProcessed);
+
+    if (gateEnabled)
+        applyNoiseGate (buffer, start, numSamples, numProcessed);
+}
+
+void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                               int numChannels)
+{
+    const float latency = oversampler.getLatencyInSamples();
+    float* out[2] = { buffer.getWritePointer (0, start), numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr };
+    const float* dryIn[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float mix = mixFade.step();
+        const float power = powerFade.step();
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto& line = dryDelayLines[(size_t) ch];
+            const float dry = hqActive ? line.read (latency) : dryIn[ch][i];
+            line.write (dryIn[ch][i]);
+
+            const float y = mix * out[ch][i] + (1.0f - mix) * dry;
+            out[ch][i] = power * y + (1.0f - power) * dry;
+        }
+    }
+}
+
+void TheBrimlowAudioProcessor::applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                               int numChannels)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = buffer.getWritePointer (ch, start);
+        const auto* dry = dryBuffer.getReadPointer (ch);
+        auto& gate = gates[(size_t) ch];
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = gate.process (gate.sidechain (dry[i]), out[i]);
+    }
+}
+
+void TheBrimlowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* TheBrimlowAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TheBrimlowAudioProcessor();
+}

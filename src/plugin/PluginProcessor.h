@@ -1,0 +1,128 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "dsp/CircuitChannel.h"
+#include "dsp/ClipTableBank.h"
+#include "dsp/NoiseGate.h"
+#include "plugin/Crossfade.h"
+#include "plugin/DryDelayLine.h"
+#include "plugin/KD_NewFloatParameter.h"
+
+#include <array>
+#include <atomic>
+
+class TheBrimlowAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TheBrimlowAudioProcessor();
+    ~TheBrimlowAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "The Brimlow"; }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Circuit: parameters -> circuit values, the per-sample chain, and the design for a rate.
+    void updateFromParameters();
+    void processCircuit (juce::dsp::AudioBlock<float>& block);
+    void designCircuit (double designRate);
+
+    // State document shared by the host state and the preset files.
+    void writeStateXml (juce::XmlElement& element);
+    void readStateXml (const juce::XmlElement& element);
+    void loadPresetFile (const juce::File& file);
+
+    // Name of the circuit type in effect ("Default", "Hot" or "Fat").
+    juce::String getCircuitName() const { return circuitName.load(); }
+
+    //==============================================================================
+    // Parameters by role (owned by the AudioProcessor base).
+    KD_NewFloatParameter* powerParam = nullptr;
+    KD_NewFloatParameter* gainParam = nullptr;
+    KD_NewFloatParameter* toneParam = nullptr;
+    KD_NewFloatParameter* volumeParam = nullptr;
+    KD_NewFloatParameter* inputGainParam = nullptr;
+    KD_NewFloatParameter* outputGainParam = nullptr;
+    KD_NewFloatParameter* mixParam = nullptr;
+    KD_NewFloatParameter* hqParam = nullptr;
+    KD_NewFloatParameter* noiseGateParam = nullptr;
+    KD_NewFloatParameter* circuitTypeParam = nullptr;
+
+    // Raised by every parameter write, taken back at the start of a block.
+    std::atomic<bool> parametersChanged { true };
+
+    // Circuit type in effect; circuitTypeChanged is raised on the audio thread and taken by the editor.
+    std::atomic<int> currentCircuitType { 0 };
+    std::atomic<const char*> circuitName { "" };
+    std::atomic<bool> circuitTypeChanged { false };
+
+    bool firstPrepare = true;
+    bool stateLoadedBeforePrepare = false;
+
+    // Editor size, kept here so that it outlives a closed window and goes into the host state.
+    int newCurrentWidth = 700;
+    int newCurrentHeight = 600;
+
+    juce::String presetName;
+    bool writingUserPreset = false;
+    juce::uint32 setStateTime = 0;
+
+    bool isHqActive() const noexcept { return hqActive; }
+
+private:
+    void addParameters();
+    void announceParameterValues (bool useCurrentValues);
+    void processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples);
+    void blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
+    void applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
+    const velmora::ClipTableBank& bankFor (double designRate) const;
+
+    int lastAppliedCircuitType = -1;
+    bool hqActive = false;
+
+    juce::dsp::Oversampling<float> oversampler;
+    std::array<velmora::CircuitChannel, 2> channels;
+    std::array<velmora::NoiseGate, 2> gates;
+    velmora::ClipTableBank hostRateBank, doubleRateBank;
+
+    juce::AudioBuffer<float> dryBuffer;
+    std::array<DryDelayLine, 2> dryDelayLines;
+    Crossfade powerFade, mixFade;
+
+    float inputGain = 1.0f;
+    float outputGain = 1.0f;
+    bool gateEnabled = false;
+
+    double lastSampleRate = 44100.0;
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TheBrimlowAudioProcessor)
+};

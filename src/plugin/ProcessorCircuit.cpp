@@ -1,0 +1,100 @@
+// The processor's side of the pedal circuit: parameters into circuit values, the block
+// through the two channel models (inside the 2x oversampler in HQ), and the design for a rate.
+
+#include "plugin/PluginProcessor.h"
+
+void TheBrimlowAudioProcessor::updateFromParameters()
+{
+    // HQ is looked at in every block. It counts as on for any non-zero value, so a host that
+    // sends an in-between value does not trigger a redesign in every block.
+    const bool wantHq = hqParam->getValue() != 0.0f;
+    if (wantHq != hqActive)
+    {
+        hqActive = wantHq;
+        oversampler.reset();
+        designCircuit (hqActive ? 2.0 * lastSampleRate : lastSampleRate);
+    }
+
+    if (! parametersChanged.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    powerFade.target = powerParam->getValue();
+
+    const int type = juce::roundToInt (circuitTypeParam->getRealValue());
+    if (type != lastAppliedCircuitType)
+    {
+        const auto& bank = bankFor (channels[0].getDesignRate());
+        for (auto& channel : channels)
+            channel.applyCircuitType (type, bank);
+
+        currentCircuitType.store (type);
+        circuitName.store (channels[0].getTypeName());
+        lastAppliedCircuitType = type;
+        circuitTypeChanged.store (true);
+
+        for (auto& channel : channels)
+            channel.armFadeIn();
+    }
+
+    for (auto& channel : channels)
+        channel.setKnobs (gainParam->getValue(), toneParam->getValue(), volumeParam->getValue());
+
+    auto linearGain = [] (float dB) { return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB); };
+    inputGain = linearGain (inputGainParam->getRealValue());
+    outputGain = linearGain (outputGainParam->getRealValue());
+
+    const float gateValue = noiseGateParam->getValue();
+    gateEnabled = velmora::NoiseGate::isEnabledFor (gateValue);
+    const float threshold = velmora::NoiseGate::thresholdFor (gateValue);
+    for (auto& gate : gates)
+        gate.setThreshold (threshold);
+
+    mixFade.target = mixParam->getValue();
+}
+
+void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& block)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int latency = hqActive ? juce::roundToInt (oversampler.getLatencyInSamples()) : 0;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+
+    auto run = [this] (juce::dsp::AudioBlock<float>& b)
+    {
+        for (size_t ch = 0; ch < b.getNumChannels(); ++ch)
+            channels[ch].process (b.getChannelPointer (ch), (int) b.getNumSamples(), inputGain, outputGain);
+    };
+
+    if (hqActive)
+    {
+        auto up = oversampler.processSamplesUp (block);
+        run (up);
+        oversampler.processSamplesDown (block);
+    }
+    else
+    {
+        run (block);
+    }
+}
+
+void TheBrimlowAudioProcessor::designCircuit (double designRate)
+{
+    const double hostRate = hqActive ? designRate * 0.5 : designRate;
+    const auto& bank = bankFor (designRate);
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        dryDelayLines[ch].design (designRate);
+        gates[ch].design (hostRate);
+        channels[ch].design (designRate, bank, currentCircuitType.load());
+    }
+
+    powerFade.design (designRate);
+    mixFade.design (designRate);
+}
+
+const velmora::ClipTableBank& TheBrimlowAudioProcessor::bankFor (double designRate) const
+{
+    return doubleRateBank.isBuiltFor (designRate) ? doubleRateBank : hostRateBank;
+}

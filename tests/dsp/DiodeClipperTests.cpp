@@ -1,0 +1,217 @@
+#include "dsp/ClipTableBank.h"
+#include "dsp/DiodeClipper.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+DiodeClipperSolver builtRecord (double rate, double is, const DiodeModel& d, double r)
+{
+    DiodeClipperSolver record;
+    record.F = capacitorCoefficient (rate);
+    record.setDiode (is, d.n, d.Vt, r);
+    record.buildClipTable();
+    return record;
+}
+
+double equivalentA() { return equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, 1000); }
+double equivalentB() { return equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, 1000); }
+
+TEST (EquivalentSeriesSaturationCurrent, MatchesTheKnownSolutionsAndStepCounts)
+{
+    const struct { const char* set; DiodeModel d; double z; int steps; double drop, target; } cases[] = {
+        { "A", kDiodeSetA, 2.5666e-14, 11, 1.1609, 1.1548 },
+        { "B", kDiodeSetB, 1.1409e-21, 15, 2.0395, 2.1660 },
+    };
+    for (const auto& c : cases)
+    {
+        int steps = -1;
+        const double z = equivalentSeriesSaturationCurrent (c.d.Is, c.d.n, c.d.Vt, 1000, &steps);
+        const double k = c.d.n * c.d.Vt;
+        EXPECT_NEAR (z / c.z, 1.0, 1e-4) << c.set;
+        EXPECT_EQ (steps, c.steps) << c.set;
+        EXPECT_NEAR (k * std::log (0.001 / z), c.drop, 1e-4) << c.set;
+        EXPECT_NEAR (2.0 * k * std::log (0.001 / c.d.Is), c.target, 1e-4) << c.set;
+    }
+}
+
+TEST (EquivalentSeriesSaturationCurrent, StopsAtTheStepLimit)
+{
+    int steps = -1;
+    equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, 3, &steps);
+    EXPECT_EQ (steps, 4);
+}
+
+TEST (DiodeClipper, CapacitorCoefficient)
+{
+    EXPECT_NEAR (capacitorCoefficient (44100.0), 0.8191614526741455, 1e-15);
+    const double i = std::tan (0.43 * static_cast<double> (kPiF));
+    EXPECT_NEAR (capacitorCoefficient (32000.0), i / (i + 1.0), 1e-15);
+}
+
+// Entry i holds the solution for -10 + 20 i / 2100; the values far out are the unconverged ones the
+// build leaves (each point starts from 0 and may run out of steps).
+TEST (DiodeClipper, TableEntriesMatchKnownValuesAt44100)
+{
+    const struct { const char* record; DiodeClipperSolver solver; float at1, at5, at6_6, at8; } cases[] = {
+        { "Default", builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R), 0.9080f, 1.0867f, 1.1028f, 2.1876f },
+        { "Hot positive", builtRecord (44100.0, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R), 0.4433f, 0.5424f, 0.7762f, 2.1730f },
+        { "Fat", builtRecord (44100.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R), 0.9989f, 2.6186f, 2.6437f, 2.6585f },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (c.solver.table[1155], c.at1, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.table[1575], c.at5, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.table[1743], c.at6_6, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.table[1890], c.at8, 5e-5f) << c.record;
+        // Nearly odd-symmetric.
+        EXPECT_NEAR (c.solver.table[945], -c.solver.table[1155], 0.05f) << c.record;
+    }
+}
+
+TEST (DiodeClipper, LookupInterpolatesOverTheRangeAndHoldsTheEnds)
+{
+    DiodeClipperSolver record = builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    const ClipTable& t = record.table;
+    const float spacing = 20.0f / 2099.0f; // lookup spreads the entries over the whole range
+
+    EXPECT_EQ (record.lookup (-10.0f), t.front());
+    EXPECT_EQ (record.lookup (-25.0f), t.front());
+    EXPECT_EQ (record.lookup (10.0f), t.back());
+    EXPECT_EQ (record.lookup (25.0f), t.back());
+    for (int i : { 10, 700, 1200, 2000 })
+    {
+        const float x = -10.0f + spacing * (static_cast<float> (i) + 0.25f);
+        EXPECT_NEAR (record.lookup (x), 0.75f * t[static_cast<size_t> (i)] + 0.25f * t[static_cast<size_t> (i + 1)], 1e-4f) << i;
+    }
+}
+
+// f(v) = v + 2 F R Is sinh(v / n Vt) - h, solved by bisection in long double.
+double exactSolution (const DiodeClipperSolver& r, double x)
+{
+    const long double h = r.F * (x - r.s) + r.s;
+    const long double k = 2.0L * r.F * r.R * r.Is;
+    long double lo = -20.0L, hi = 20.0L;
+    for (int i = 0; i < 200; ++i)
+    {
+        const long double mid = 0.5L * (lo + hi);
+        (mid + k * std::sinh (mid / (static_cast<long double> (r.n) * r.Vt)) - h > 0.0L ? hi : lo) = mid;
+    }
+    return static_cast<double> (0.5L * (lo + hi));
+}
+
+TEST (DiodeClipper, SolveConvergesFromTheTableEvenBeyondItsRange)
+{
+    for (const auto& record : { builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R),
+                                builtRecord (48000.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R) })
+    {
+        DiodeClipperSolver solver = record;
+        for (float x : { 0.0f, 0.3f, -1.5f, 4.0f, 8.0f, -8.0f, 12.0f, -14.0f, 0.01f })
+        {
+            const double before = solver.s;
+            const double expected = exactSolution (solver, x);
+            const float y = solver.solve (x);
+            EXPECT_NEAR (y, expected, 2e-6) << x;
+            EXPECT_NEAR (solver.s, 2.0 * y - before, 1e-5) << x;
+        }
+    }
+}
+
+TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
+{
+    ClipTableBank bank;
+    bank.build (48000.0);
+    const auto notes = test::pluckedNotes (48000.0, 10.0, 1.0f);
+
+    for (int type = 0; type < 3; ++type)
+    {
+        for (const DiodeClipperSolver* start : { bank.forType (type).solver, bank.forType (type).negative })
+        {
+            DiodeClipperSolver fast = *start;
+            DiodeClipperSolver reference = *start;
+            std::int64_t worst = 0;
+            size_t differing = 0;
+            for (size_t i = 0; i < notes.size(); ++i)
+            {
+                // Clip-stage-like drive: up to about +-12 V, hard-limited part of the time.
+                const float x = std::clamp (notes[i] * 40.0f, -7.65f, 7.65f) * (i % 3 == 0 ? 1.6f : 1.0f);
+                const std::int64_t d = test::ulpDistance (fast.solve (x), reference.solveReference (x));
+                worst = std::max (worst, d);
+                differing += d != 0 ? 1 : 0;
+            }
+            EXPECT_LE (worst, 1) << "type " << type;
+            EXPECT_LT (differing, notes.size() / 100) << "type " << type;
+        }
+    }
+}
+
+TEST (DiodeClipper, SilenceSettlesTheSolverToZero)
+{
+    DiodeClipperSolver solver = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    for (float x : test::sine (44100.0, 220.0, 0.5, 6.0f))
+        solver.solve (x);
+    float y = 1.0f;
+    for (int i = 0; i < 44100; ++i)
+        y = solver.solve (0.0f);
+    EXPECT_NEAR (y, 0.0f, 1e-6f);
+    EXPECT_NEAR (solver.s, 0.0, 1e-6);
+}
+
+TEST (AsymmetricClipTable, PositiveInputsMeetOneDiodeNegativeInputsTwo)
+{
+    AsymmetricClipTable hot;
+    hot.positive = builtRecord (44100.0, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
+    hot.negative = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    hot.buildAsymmetricTable();
+
+    const float step = 20.0f / 2100.0f;
+    for (int i : { 0, 500, 1049, 1050, 1051, 1600, 2099 })
+    {
+        const float xi = -10.0f + step * static_cast<float> (i);
+        const DiodeClipperSolver& side = std::signbit (xi) ? hot.negative : hot.positive;
+        EXPECT_EQ (hot.table[static_cast<size_t> (i)], side.lookup (xi)) << i;
+    }
+    // The entry at exactly 0 comes from the positive side.
+    EXPECT_EQ (-10.0f + step * 1050.0f, 0.0f);
+    EXPECT_EQ (hot.table[1050], hot.positive.lookup (0.0f));
+
+    EXPECT_NEAR (hot.lookup (3.0f), hot.positive.lookup (3.0f), 1e-3f);
+    EXPECT_NEAR (hot.lookup (-3.0f), hot.negative.lookup (-3.0f), 1e-3f);
+    EXPECT_LT (hot.lookup (3.0f), 0.6f);
+    EXPECT_LT (hot.lookup (-3.0f), -1.0f);
+}
+
+TEST (AsymmetricClipTable, DcBlockerRemovesTheOffsetOfAsymmetricClipping)
+{
+    ClipTableBank bank;
+    bank.build (44100.0);
+    AsymmetricClipTable hot;
+    hot.table = *bank.forType (1).asymmetric;
+    hot.dcBlock.rate = 44100.0;
+    hot.dcBlock.setCutoff (5.0);
+
+    const auto input = test::sine (44100.0, 200.0, 3.0, 5.0f);
+    double rawMean = 0.0, blockedMean = 0.0;
+    const size_t lastSecond = input.size() - 44100;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        const float y = hot.process (input[i]);
+        if (i >= lastSecond)
+        {
+            rawMean += hot.lookup (input[i]);
+            blockedMean += y;
+        }
+    }
+    rawMean /= 44100.0;
+    blockedMean /= 44100.0;
+    EXPECT_LT (rawMean, -0.1);
+    EXPECT_NEAR (blockedMean, 0.0, 0.01);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,126 @@
+#include "plugin/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ParameterRow
+{
+    const char* id;
+    const char* name;
+    float start, end, defaultNormalised;
+};
+
+const ParameterRow parameterTable[] = {
+    { "POWER", "Power", 0.0f, 1.0f, 1.0f },
+    { "GAIN", "Gain", 0.0f, 100.0f, 0.5f },
+    { "TONE", "Tone", 0.0f, 100.0f, 0.5f },
+    { "VOL", "Volume", 0.0f, 100.0f, 0.5f },
+    { "IGAIN", "Input Gain", -24.0f, 24.0f, 0.5f },
+    { "OGAIN", "Output Gain", -24.0f, 24.0f, 0.5f },
+    { "MIX", "Mix", 0.0f, 100.0f, 1.0f },
+    { "HQ", "HQ", 0.0f, 1.0f, 0.0f },
+    { "GATE", "Noise Gate", 0.0f, 100.0f, 0.0f },
+    { "MODS", "Circuit Type", 0.0f, 23.0f, 0.0f },
+};
+
+KD_NewFloatParameter& parameter (TheBrimlowAudioProcessor& p, const juce::String& id)
+{
+    for (auto* param : p.getParameters())
+        if (auto* withId = dynamic_cast<KD_NewFloatParameter*> (param); withId != nullptr && withId->paramID == id)
+            return *withId;
+    throw std::runtime_error ("no parameter " + id.toStdString());
+}
+} // namespace
+
+TEST (Parameters, SetMatchesTheTableInIndexOrder)
+{
+    TheBrimlowAudioProcessor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ (params.size(), 10);
+
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto& row = parameterTable[i];
+        SCOPED_TRACE (row.id);
+        auto* param = dynamic_cast<KD_NewFloatParameter*> (params[i]);
+        ASSERT_NE (param, nullptr);
+        EXPECT_EQ (param->paramID, row.id);
+        EXPECT_EQ (param->getName (4), row.name); // never shortened
+        EXPECT_EQ (param->range.start, row.start);
+        EXPECT_EQ (param->range.end, row.end);
+        EXPECT_EQ (param->range.interval, 0.0f);
+        EXPECT_EQ (param->range.skew, 1.0f);
+        EXPECT_FLOAT_EQ (param->getDefaultValue(), row.defaultNormalised);
+        EXPECT_FLOAT_EQ (param->getValue(), row.defaultNormalised);
+        EXPECT_TRUE (param->getLabel().isEmpty());
+        EXPECT_TRUE (param->isAutomatable());
+        EXPECT_FALSE (param->isMetaParameter());
+        EXPECT_FALSE (param->isDiscrete());
+        EXPECT_EQ (param->getCategory(), juce::AudioProcessorParameter::genericParameter);
+    }
+}
+
+TEST (Parameters, ValueTextCarriesTheUnit)
+{
+    TheBrimlowAudioProcessor p;
+    p.prepareToPlay (48000.0, 256); // applies the circuit type, so MODS has a name
+
+    struct Case { const char* id; float value; const char* text; };
+    const Case cases[] = {
+        { "GAIN", 0.5f, "50.0 %" },
+        { "TONE", 0.0f, "0.0 %" },
+        { "VOL", 1.0f, "100.0 %" },
+        { "IGAIN", 0.5f, "0.0 dB" },
+        { "IGAIN", 0.375f, "-6.0 dB" },
+        { "OGAIN", 1.0f, "24.0 dB" },
+        { "MIX", 0.25f, "25.0 %" },
+        { "GATE", 0.123f, "12.3 %" },
+        { "POWER", 0.0001f, "On" },
+        { "POWER", 0.0f, "Off" },
+        { "HQ", 1.0f, "On" },
+        { "HQ", 0.0f, "Off" },
+        { "MODS", 0.0f, "Default" },
+        { "MODS", 1.0f, "Default" }, // the name of the circuit in effect, whatever is asked
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (parameter (p, c.id).getText (c.value, 3), c.text) << c.id << " " << c.value;
+}
+
+TEST (Parameters, TextParsesTheLeadingNumberInOwnUnits)
+{
+    TheBrimlowAudioProcessor p;
+
+    struct Case { const char* id; const char* text; float expected; };
+    const Case cases[] = {
+        { "GAIN", "75 %", 0.75f },
+        { "GAIN", "150", 1.0f },
+        { "IGAIN", "-30", 0.0f },
+        { "IGAIN", "12 dB", 0.75f },
+        { "POWER", "On", 0.0f },
+        { "MODS", "2", 2.0f / 23.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (parameter (p, c.id).getValueForText (c.text), c.expected) << c.id << " " << c.text;
+}
+
+TEST (Parameters, EveryWriteRaisesTheChangeFlag)
+{
+    TheBrimlowAudioProcessor p;
+    for (auto* param : p.getParameters())
+    {
+        p.parametersChanged = false;
+        param->setValue (0.3f);
+        EXPECT_TRUE (p.parametersChanged.load());
+        EXPECT_FLOAT_EQ (param->getValue(), 0.3f);
+    }
+}
+
+TEST (Parameters, RealValueIsAppliedNormalised)
+{
+    TheBrimlowAudioProcessor p;
+    setParameterRealValue (*p.circuitTypeParam, 5.0f);
+    EXPECT_FLOAT_EQ (p.circuitTypeParam->getValue(), 5.0f / 23.0f);
+    setParameterRealValue (*p.inputGainParam, -12.0f);
+    EXPECT_FLOAT_EQ (p.inputGainParam->getValue(), 0.25f);
+}

@@ -1,0 +1,149 @@
+#include "ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+TEST (Processor, AcceptsMonoAndStereoWithMatchingInputOnly)
+{
+    TheBrimlowAudioProcessor p;
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in, out; bool ok; };
+    const Case cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::createLCR(), Set::createLCR(), false },
+        { Set::disabled(), Set::stereo(), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.ok) << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST (Processor, IdentityAndHostFacingDefaults)
+{
+    TheBrimlowAudioProcessor p;
+    EXPECT_EQ (p.getName(), "The Brimlow");
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getBypassParameter(), nullptr);
+    EXPECT_EQ (p.newCurrentWidth, 700);
+    EXPECT_EQ (p.newCurrentHeight, 600);
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Processor, MonoRunsTheSameModelAsStereoChannelZero)
+{
+    ProcessorFixture mono (1), stereo (2);
+    auto a = mono.sine (4800, 0.5f);
+    auto b = stereo.sine (4800, 0.5f);
+    mono.process (a);
+    stereo.process (b);
+    EXPECT_LT (maxAbsDifference (a, b, 0), 1e-7f);
+    EXPECT_GT (a.getMagnitude (0, 0, 4800), 0.01f);
+}
+
+// With the footswitch off, or the blend fully dry, the output settles to the input.
+TEST (Processor, PowerOffOrMixZeroGivesTheDryInput)
+{
+    for (auto* id : { "POWER", "MIX" })
+    {
+        ProcessorFixture f;
+        auto* param = juce::String (id) == "POWER" ? f.processor->powerParam : f.processor->mixParam;
+        param->setValue (0.0f);
+        f.settle();
+
+        auto input = f.sine (1024, 0.3f);
+        auto output = input;
+        f.process (output);
+        EXPECT_LT (maxAbsDifference (input, output, 0), 1e-5f) << id;
+        EXPECT_LT (maxAbsDifference (input, output, 1), 1e-5f) << id;
+    }
+}
+
+TEST (Processor, BypassPassesTheInputUnchanged)
+{
+    ProcessorFixture f;
+    auto input = f.sine (512, 0.7f);
+    auto output = input;
+    juce::MidiBuffer midi;
+    f.processor->processBlockBypassed (output, midi);
+    EXPECT_EQ (maxAbsDifference (input, output, 0), 0.0f);
+    EXPECT_EQ (maxAbsDifference (input, output, 1), 0.0f);
+    EXPECT_EQ (f.processor->getLatencySamples(), 0);
+}
+
+// Volume 0 silences the circuit, so the output is the dry share of the glides alone: right after
+// a design it starts at the input and falls to silence as Mix and Power glide to 1.
+TEST (Processor, OnlyARateChangeRestartsTheGlides)
+{
+    ProcessorFixture f;
+    f.processor->volumeParam->setValue (0.0f);
+    f.settle();
+
+    auto firstSampleAfter = [&f] (double rate, int blockSize)
+    {
+        f.processor->prepareToPlay (rate, blockSize);
+        f.sampleRate = rate;
+        f.block = blockSize;
+        juce::AudioBuffer<float> dc (2, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (dc.getWritePointer (ch), 0.5f, blockSize);
+        f.process (dc);
+        return dc.getSample (0, 0);
+    };
+
+    EXPECT_NEAR (firstSampleAfter (48000.0, 512), 0.0f, 1e-4f);  // block size only
+    EXPECT_NEAR (firstSampleAfter (96000.0, 512), 0.5f, 0.01f);  // new rate: starts dry
+}
+
+TEST (Processor, LongerBlockThanPreparedIsProcessedLikeSlices)
+{
+    ProcessorFixture a (2, 48000.0, 128), b (2, 48000.0, 128);
+    auto x = a.sine (1000, 0.4f);
+    auto y = b.sine (1000, 0.4f);
+    juce::MidiBuffer midi;
+    a.processor->processBlock (x, midi); // one block of 1000 after announcing 128
+    b.process (y);
+    EXPECT_LT (maxAbsDifference (x, y, 0), 1e-7f);
+}
+
+TEST (Processor, NonFiniteInputDoesNotPoisonTheState)
+{
+    ProcessorFixture f;
+    f.settle (0.05);
+    auto burst = f.sine (256, 0.5f);
+    for (int i = 10; i < 40; ++i)
+        burst.setSample (0, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                          : std::numeric_limits<float>::infinity());
+    f.process (burst);
+
+    auto after = f.sine (256, 0.5f);
+    f.process (after);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE (std::isfinite (after.getSample (0, i)) && std::isfinite (after.getSample (1, i)));
+}
+
+TEST (Processor, ValuesSetBeforeTheFirstPrepareAreKept)
+{
+    TheBrimlowAudioProcessor p;
+    juce::XmlElement state ("TheBrimlow_Preset");
+    state.setAttribute ("Gain", 0.8);
+    p.readStateXml (state); // as setStateInformation would, before the host prepares
+    p.prepareToPlay (44100.0, 64);
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.8f);
+
+    TheBrimlowAudioProcessor fresh;
+    fresh.gainParam->setValue (0.8f); // not from a state: the first prepare announces defaults
+    fresh.prepareToPlay (44100.0, 64);
+    EXPECT_FLOAT_EQ (fresh.gainParam->getValue(), 0.5f);
+}
