@@ -1,0 +1,129 @@
+// Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on,
+// blocks of 64 and 512; the block in which a type or HQ switch happens; silence against signal.
+//   build/bench/bench/processor_bench --benchmark_counters_tabular=true
+
+#include "plugin/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+struct Rig
+{
+    Rig (int blockSize, int type, bool hq) : block (blockSize), buffer (2, blockSize)
+    {
+        setParameterRealValue (*processor.circuitTypeParam, (float) type);
+        processor.hqParam->setValue (hq ? 1.0f : 0.0f);
+        processor.prepareToPlay (rate, blockSize);
+    }
+
+    // A guitar-like signal at DI level: a decaying chord of three partials.
+    void fill (bool silent)
+    {
+        for (int i = 0; i < block; ++i, ++n)
+        {
+            const double t = (double) n / rate;
+            const double env = std::exp (-3.0 * std::fmod (t, 1.0));
+            const float v = silent ? 0.0f
+                                   : (float) (0.15 * env * (std::sin (2 * M_PI * 82.4 * t) + 0.6 * std::sin (2 * M_PI * 123.5 * t)
+                                                            + 0.4 * std::sin (2 * M_PI * 164.8 * t)));
+            buffer.setSample (0, i, v);
+            buffer.setSample (1, i, v);
+        }
+    }
+
+    double timeOneBlock (bool silent = false)
+    {
+        fill (silent);
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (buffer, midi);
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    TheBrimlowAudioProcessor processor;
+    int block;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    long n = 0;
+};
+
+void setCounters (benchmark::State& state, int block, double seconds, double blocks)
+{
+    const double frames = blocks * block;
+    state.counters["ns/frame"] = 1e9 * seconds / frames;
+    state.counters["xRealtime"] = (frames / rate) / seconds;
+}
+
+void steady (benchmark::State& state, bool silent)
+{
+    const int block = (int) state.range (0);
+    Rig rig (block, (int) state.range (1), state.range (2) != 0);
+    for (int i = 0; i < 50; ++i)
+        rig.timeOneBlock (silent);
+
+    double total = 0.0, blocks = 0.0;
+    for (auto _ : state)
+    {
+        const double t = rig.timeOneBlock (silent);
+        state.SetIterationTime (t);
+        total += t;
+        blocks += 1.0;
+    }
+    setCounters (state, block, total, blocks);
+}
+
+void BM_Signal (benchmark::State& state) { steady (state, false); }
+void BM_Silence (benchmark::State& state) { steady (state, true); }
+
+// Worst time of a block that switches the circuit type (or HQ), relative to the median steady block.
+void switchBlock (benchmark::State& state, bool hqSwitch)
+{
+    const int block = (int) state.range (0);
+    Rig rig (block, 0, false);
+    for (int i = 0; i < 50; ++i)
+        rig.timeOneBlock();
+
+    double worstSwitch = 0.0, steadySum = 0.0, steadyCount = 0.0;
+    int type = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 8; ++i, steadyCount += 1.0)
+            steadySum += rig.timeOneBlock();
+
+        if (hqSwitch)
+            rig.processor.hqParam->setValue (rig.processor.hqParam->getValue() != 0.0f ? 0.0f : 1.0f);
+        else
+            setParameterRealValue (*rig.processor.circuitTypeParam, (float) (type = (type + 1) % 3));
+
+        const double t = rig.timeOneBlock();
+        worstSwitch = std::max (worstSwitch, t);
+        state.SetIterationTime (t);
+    }
+    state.counters["worstSwitch/steady"] = worstSwitch / (steadySum / steadyCount);
+}
+
+void BM_TypeSwitchBlock (benchmark::State& state) { switchBlock (state, false); }
+void BM_HqSwitchBlock (benchmark::State& state) { switchBlock (state, true); }
+} // namespace
+
+BENCHMARK (BM_Signal)
+    ->ArgNames ({ "block", "type", "hq" })
+    ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0, 1 } })
+    ->UseManualTime();
+BENCHMARK (BM_Silence)->ArgNames ({ "block", "type", "hq" })->ArgsProduct ({ { 512 }, { 0, 1, 2 }, { 0 } })->UseManualTime();
+BENCHMARK (BM_TypeSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
+BENCHMARK (BM_HqSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
