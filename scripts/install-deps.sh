@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  fonts-font-awesome
+  fonts-font-awesome fonts-cabin
 )
 
 missing=()

@@ -45,9 +45,9 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     clipStage.gain = -components.Rfb / (components.Rc1 + components.Rc2);
 
     const double f = capacitorCoefficient (fs);
-    solver.F = f;
-    asymmetric.positive.F = f;
-    asymmetric.negative.F = f;
+    solver.setCapacitorCoefficient (f);
+    asymmetric.positive.setCapacitorCoefficient (f);
+    asymmetric.negative.setCapacitorCoefficient (f);
 
     if (canLoadFrom (bank))
     {
@@ -174,6 +174,30 @@ void CircuitChannel::process (float* samples, int numSamples, float inputGain, f
 {
     for (int i = 0; i < numSamples; ++i)
         samples[i] = processSample (samples[i], inputGain, outputGain);
+}
+
+void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
+                                    int numSamples, float inputGain, float outputGain)
+{
+    const bool bothSolve = left.clipMode < kClipModeAsymmetric && right.clipMode < kClipModeAsymmetric;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float hl, hr;
+        const float cl = left.driveStages (leftSamples[i], inputGain, hl);
+        const float cr = right.driveStages (rightSamples[i], inputGain, hr);
+        float yl, yr;
+        if (bothSolve)
+        {
+            DiodeClipperSolver::solvePair (left.solver, cl, yl, right.solver, cr, yr);
+        }
+        else
+        {
+            yl = left.clip (cl);
+            yr = right.clip (cr);
+        }
+        leftSamples[i] = left.outputStages (yl, hl, outputGain);
+        rightSamples[i] = right.outputStages (yr, hr, outputGain);
+    }
 }
 
 } // namespace velmora

@@ -51,6 +51,11 @@ public:
     float processSample (float input, float inputGain, float outputGain);
     void process (float* samples, int numSamples, float inputGain, float outputGain);
 
+    // Two channels through their chains in step; the same results as processing each on its own,
+    // in less time (the two chains overlap in the processor's pipeline).
+    static void processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
+                               int numSamples, float inputGain, float outputGain);
+
     // Read access.
     int getType() const { return type; }
     const char* getTypeName() const { return typeName; }
@@ -77,6 +82,10 @@ public:
     int getFadeInLength() const { return fadeLength; }
 
 private:
+    float driveStages (float input, float inputGain, float& h);
+    float clip (float c);
+    float outputStages (float y, float h, float outputGain);
+
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);
     bool canLoadFrom (const ClipTableBank* bank) const { return bank != nullptr && bank->isBuiltFor (fs); }
@@ -114,7 +123,8 @@ private:
     float fadeInvLength = 1.0f;
 };
 
-inline float CircuitChannel::processSample (float input, float inputGain, float outputGain)
+// Steps of the per-sample chain up to the diodes: returns the clipper input, h the interstage signal.
+inline float CircuitChannel::driveStages (float input, float inputGain, float& h)
 {
     const float x = input * inputGain;
     const float a = inputHighpass.highpass (x);
@@ -129,16 +139,22 @@ inline float CircuitChannel::processSample (float input, float inputGain, float 
     e = inputStage.limit (e);
     e = inputStage.outputLowpass.lowpass (e);
 
-    const float h = interstageHighpass.highpass (e);
+    h = interstageHighpass.highpass (e);
 
     float f = static_cast<float> (static_cast<double> (h) * clipStage.gain);
     f = clipStage.limit (f);
     f = clipStage.outputLowpass.lowpass (f);
-    const float c = -f;
+    return -f;
+}
 
-    const float y = clipMode >= kClipModeAsymmetric ? asymmetric.process (c) : solver.solve (c);
+inline float CircuitChannel::clip (float c)
+{
+    return clipMode >= kClipModeAsymmetric ? asymmetric.process (c) : solver.solve (c);
+}
 
-    // Clean interstage signal mixed back around the diodes.
+// Steps after the diodes: clean blend, output and tone filters, volume, fade-in, output trim.
+inline float CircuitChannel::outputStages (float y, float h, float outputGain)
+{
     float z = static_cast<float> (static_cast<double> (y) + static_cast<double> (0.63f) * static_cast<double> (h));
     z = outputLowpass.lowpass (z);
     z = toneLowpass.lowpass (z);
@@ -161,6 +177,13 @@ inline float CircuitChannel::processSample (float input, float inputGain, float 
     }
 
     return (z * volume * r) * outputGain;
+}
+
+inline float CircuitChannel::processSample (float input, float inputGain, float outputGain)
+{
+    float h;
+    const float c = driveStages (input, inputGain, h);
+    return outputStages (clip (c), h, outputGain);
 }
 
 } // namespace velmora

@@ -14,7 +14,7 @@ static_assert (kCircuitTypes[2].diodes.Is == kDiodeSetB.Is && ! kCircuitTypes[2]
 
 void buildRecord (DiodeClipperSolver& record, double f, double is, const DiodeModel& d, double r)
 {
-    record.F = f;
+    record.setCapacitorCoefficient (f);
     record.setDiode (is, d.n, d.Vt, r);
     record.buildClipTable();
 }
@@ -33,9 +33,9 @@ void ClipTableBank::build (double designRate)
     buildRecord (oneDiodeA, f, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
     buildRecord (twoDiodesB, f, equivalentB, kDiodeSetB, 2.0 * kDiodeSetB.R);
 
-    buildAsymmetricTable (twoDiodesA, twoDiodesA, kClipRangeLow, kClipRangeHigh, asymmetricTwoA);
-    buildAsymmetricTable (oneDiodeA, twoDiodesA, kClipRangeLow, kClipRangeHigh, asymmetricHot);
-    buildAsymmetricTable (twoDiodesB, twoDiodesB, kClipRangeLow, kClipRangeHigh, asymmetricTwoB);
+    buildAsymmetricTable (twoDiodesA, twoDiodesA, asymmetricTwoA);
+    buildAsymmetricTable (oneDiodeA, twoDiodesA, asymmetricHot);
+    buildAsymmetricTable (twoDiodesB, twoDiodesB, asymmetricTwoB);
 
     built = true;
 }

@@ -38,25 +38,15 @@ double capacitorCoefficient (double designRate)
 
 void DiodeClipperSolver::buildClipTable()
 {
-    const float lowF = static_cast<float> (lo);
-    const float step = (static_cast<float> (hi) - lowF) / static_cast<float> (kClipTableSize);
-
     for (int i = 0; i < kClipTableSize; ++i)
-    {
-        const float xi = lowF + step * static_cast<float> (i);
-        table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (xi, 0.0));
-    }
+        table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
 }
 
-void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative,
-                           double lo, double hi, ClipTable& out)
+void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out)
 {
-    const float lowF = static_cast<float> (lo);
-    const float step = (static_cast<float> (hi) - lowF) / static_cast<float> (kClipTableSize);
-
     for (int i = 0; i < kClipTableSize; ++i)
     {
-        const float xi = lowF + step * static_cast<float> (i);
+        const float xi = clipTablePoint (i);
         out[static_cast<size_t> (i)] = std::signbit (xi) ? negative.lookup (xi) : positive.lookup (xi);
     }
 }

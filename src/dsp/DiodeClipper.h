@@ -16,6 +16,7 @@ namespace velmora
 inline constexpr int kClipTableSize = 2100;
 using ClipTable = std::array<float, kClipTableSize>;
 
+// Input range of every clip table (V).
 inline constexpr double kClipRangeLow = -10.0;
 inline constexpr double kClipRangeHigh = 10.0;
 
@@ -27,9 +28,9 @@ struct DiodeModel
     double R;  // series resistance of one diode (ohm)
 };
 
-// Silicon pair of "Default" and "Hot".
+// Diode set A: "Default" and "Hot".
 inline constexpr DiodeModel kDiodeSetA { 5.4e-9, 1.9509999752044678, 0.024399999529123306, 9300.0 };
-// Low-leakage pair of "Fat".
+// Diode set B: "Fat".
 inline constexpr DiodeModel kDiodeSetB { 2.96671e-13, 1.8216099739074707, 0.02710000053048134, 0.00957677 };
 
 inline constexpr int kEquivalentCurrentStepLimit = 1000;
@@ -41,14 +42,15 @@ double equivalentSeriesSaturationCurrent (double Is, double n, double Vt, int li
 // Capacitor coefficient F = I / (I + 1), I = tan(pi * fcap / rate) with fcap as the filters' ceiling.
 double capacitorCoefficient (double designRate);
 
-// Linear interpolation in a clip table spanning [lo, hi]; inputs outside hold the end values.
-inline float lookupClipTable (const ClipTable& table, double lo, double hi, float x)
+// Linear interpolation in a clip table spanning -10 ... 10; inputs outside hold the end values.
+inline float lookupClipTable (const ClipTable& table, float x)
 {
     constexpr int n = kClipTableSize;
-    const float lowF = static_cast<float> (lo);
-    const float highF = static_cast<float> (hi);
+    constexpr float lowF = static_cast<float> (kClipRangeLow);
+    constexpr float highF = static_cast<float> (kClipRangeHigh);
+    constexpr float scale = static_cast<float> (n - 1) / (highF - lowF);
     const float xc = std::min (std::max (x, lowF), highF);
-    const float pos = (xc - lowF) * (static_cast<float> (n - 1) / (highF - lowF));
+    const float pos = (xc - lowF) * scale;
     const int i = static_cast<int> (pos);
     const float f = pos - static_cast<float> (i);
     const float left = i < n ? table[static_cast<size_t> (i)] : 0.0f;
@@ -56,20 +58,20 @@ inline float lookupClipTable (const ClipTable& table, double lo, double hi, floa
     return (1.0f - f) * left + f * right;
 }
 
-struct DiodeClipperSolver
+// Table points: -10 + (20 / N) i in single precision (spaced 20 / N, while lookup spreads the N
+// entries over the whole range).
+inline float clipTablePoint (int i)
 {
-    double Is = 0.0;
-    double n = 1.0;
-    double Vt = 0.025;
-    double R = 0.0;
-    double F = 0.0; // capacitor coefficient, set by the channel's design
-    double s = 0.0; // trapezoidal capacitor state
-    double lo = kClipRangeLow;
-    double hi = kClipRangeHigh;
-    int stepLimit = 100;
-    ClipTable table {};
+    constexpr float lowF = static_cast<float> (kClipRangeLow);
+    constexpr float step = (static_cast<float> (kClipRangeHigh) - lowF) / static_cast<float> (kClipTableSize);
+    return lowF + step * static_cast<float> (i);
+}
 
-    // Loads a diode model and resistance, with state 0 and the range -10 ... 10. F is kept.
+// One diode clipper record: diode model, series resistance, capacitor coefficient, state and table.
+class DiodeClipperSolver
+{
+public:
+    // Loads a diode model and series resistance with state 0; the capacitor coefficient is kept.
     void setDiode (double saturationCurrent, double ideality, double thermalVoltage, double resistance)
     {
         Is = saturationCurrent;
@@ -77,14 +79,21 @@ struct DiodeClipperSolver
         Vt = thermalVoltage;
         R = resistance;
         s = 0.0;
-        lo = kClipRangeLow;
-        hi = kClipRangeHigh;
+        updateConstants();
     }
 
-    // Solves every table point upwards from lo, each from a start value of 0, carrying s.
+    // F = I / (I + 1) of the capacitor (see capacitorCoefficient).
+    void setCapacitorCoefficient (double f)
+    {
+        F = f;
+        updateConstants();
+    }
+
+    // Solves every table point upwards from -10 V, each from a start value of 0, carrying the state
+    // from point to point; the record keeps the state of the last point.
     void buildClipTable();
 
-    float lookup (float x) const { return lookupClipTable (table, lo, hi, x); }
+    float lookup (float x) const { return lookupClipTable (table, x); }
 
     // One clipped sample: Newton from the table value, on the unclamped input.
     float solve (float x) { return static_cast<float> (solveEquation<true> (x, lookup (x))); }
@@ -92,54 +101,120 @@ struct DiodeClipperSolver
     // The same solve with the library's sinh and cosh throughout: the reference for solve().
     float solveReference (float x) { return static_cast<float> (solveEquation<false> (x, lookup (x))); }
 
+    // Two records' solves in step, for two channels at once: the same results as two solve() calls.
+    static void solvePair (DiodeClipperSolver& a, float xa, float& ya, DiodeClipperSolver& b, float xb, float& yb)
+    {
+        Newton na (a, xa, a.lookup (xa));
+        Newton nb (b, xb, b.lookup (xb));
+        while (! (na.done && nb.done))
+        {
+            if (! na.done)
+                na.step<true> (a);
+            if (! nb.done)
+                nb.step<true> (b);
+        }
+        ya = static_cast<float> (na.finish (a));
+        yb = static_cast<float> (nb.finish (b));
+    }
+
     // v + 2 F R Is sinh(v / (n Vt)) = F (x - s) + s by Newton's method from vs; advances s.
-    // The fast form takes sinh and cosh from one exp(u) and folds the 1/exp(u) into the Newton
-    // fraction (numerator and denominator times exp(u)), leaving one division per step. Its results
-    // match the library form to within float rounding; beyond |u| = 350 it uses the library form.
     template <bool fast>
     double solveEquation (double x, double vs)
     {
-        constexpr double tolerance = static_cast<double> (1e-5f);
-        constexpr double fastArgumentLimit = 350.0;
-        const double h = F * (x - s) + s;
-        const double k = 2.0 * F * R * Is;
-        const double nVt = n * Vt;
-        const double slope = k / nVt;
-        const double invNVt = 1.0 / nVt;
-        const double halfK = 0.5 * k;
-        const double halfSlope = 0.5 * slope;
+        Newton newton (*this, x, vs);
+        while (! newton.done)
+            newton.step<fast> (*this);
+        return newton.finish (*this);
+    }
 
-        double v = vs;
-        double next = v;
-        int steps = 0;
-        for (;;)
+    double getSaturationCurrent() const { return Is; }
+    double getIdeality() const { return n; }
+    double getThermalVoltage() const { return Vt; }
+    double getResistance() const { return R; }
+    double getCapacitorCoefficient() const { return F; }
+    double getState() const { return s; }
+    const ClipTable& getTable() const { return table; }
+
+private:
+    // One solve in progress: stops when a step moves less than 1e-5 or after 100 further steps.
+    struct Newton
+    {
+        Newton (const DiodeClipperSolver& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
+
+        // The fast form takes sinh and cosh from one exp(u) and folds 1/exp(u) into the Newton
+        // fraction (numerator and denominator times exp(u)), leaving one division per step; it
+        // matches the library form to within float rounding. Beyond |u| = 350 (e^2u would
+        // overflow) it uses the library form.
+        template <bool fast>
+        void step (const DiodeClipperSolver& r)
         {
-            if (fast && std::abs (v * invNVt) < fastArgumentLimit)
+            constexpr double tolerance = static_cast<double> (1e-5f);
+            constexpr double fastArgumentLimit = 350.0;
+            if (fast && std::abs (v * r.invNVt) < fastArgumentLimit)
             {
-                const double e = std::exp (v * invNVt);
+                const double e = std::exp (v * r.invNVt);
                 const double e2 = e * e;
-                next = v - ((h - v) * e - halfK * (e2 - 1.0)) / (-e - halfSlope * (e2 + 1.0));
+                next = v - ((h - v) * e - r.halfK * (e2 - 1.0)) / (-e - r.halfSlope * (e2 + 1.0));
             }
             else
             {
-                const double u = v / nVt;
-                next = v - (h - k * std::sinh (u) - v) / (-1.0 - slope * std::cosh (u));
+                const double u = v / r.nVt;
+                next = v - (h - r.k * std::sinh (u) - v) / (-1.0 - r.slope * std::cosh (u));
             }
 
             if (std::abs (next - v) < tolerance || steps >= stepLimit)
-                break;
+            {
+                done = true;
+                return;
+            }
             ++steps;
             v = next;
         }
 
-        s = 2.0 * next - s;
-        return next;
+        double finish (DiodeClipperSolver& r) const
+        {
+            r.s = 2.0 * next - r.s;
+            return next;
+        }
+
+        double h;
+        double v;
+        double next;
+        int steps = 0;
+        bool done = false;
+    };
+
+    void updateConstants()
+    {
+        k = 2.0 * F * R * Is;
+        nVt = n * Vt;
+        slope = k / nVt;
+        invNVt = 1.0 / nVt;
+        halfK = 0.5 * k;
+        halfSlope = 0.5 * slope;
     }
+
+    double Is = 0.0;
+    double n = 1.0;
+    double Vt = 0.025;
+    double R = 0.0;
+    double F = 0.0;
+    double s = 0.0;
+    static constexpr int stepLimit = 100;
+
+    // Derived from the above: 2 F R Is, n Vt, and what the Newton step uses of them.
+    double k = 0.0;
+    double nVt = 0.025;
+    double slope = 0.0;
+    double invNVt = 40.0;
+    double halfK = 0.0;
+    double halfSlope = 0.0;
+
+    ClipTable table {};
 };
 
 // Fills out from two side tables: inputs with the sign bit clear (0 included) read the positive side.
-void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative,
-                           double lo, double hi, ClipTable& out);
+void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out);
 
 // "Hot" clipper: one diode on positive swings, two in series on negative ones, played back from a
 // table and followed by a 5 Hz DC blocker that removes the offset the asymmetry leaves.
@@ -148,14 +223,12 @@ struct AsymmetricClipTable
     double fs = 44100.0;
     DiodeClipperSolver positive;
     DiodeClipperSolver negative;
-    double lo = kClipRangeLow;
-    double hi = kClipRangeHigh;
     ClipTable table {};
     OnePoleSection dcBlock;
 
-    void buildAsymmetricTable() { velmora::buildAsymmetricTable (positive, negative, lo, hi, table); }
+    void buildAsymmetricTable() { velmora::buildAsymmetricTable (positive, negative, table); }
 
-    float lookup (float x) const { return lookupClipTable (table, lo, hi, x); }
+    float lookup (float x) const { return lookupClipTable (table, x); }
 
     float process (float x) { return dcBlock.highpass (lookup (x)); }
 };

@@ -49,22 +49,20 @@ float NoiseGate::process (float key, float signal)
     meanSquare = static_cast<float> (static_cast<double> ((1.0f - c) * q + c * meanSquare) + 1e-13);
     const float crest = static_cast<float> (static_cast<double> (peak / meanSquare) + 1e-13);
     const float att = 2.0f * attackMaximumMs / crest;
-    const float rel = 2.0f * releaseMaximumMs / crest;
+    const float rel = releaseMaximumMs == attackMaximumMs ? att : 2.0f * releaseMaximumMs / crest;
     const float attackMs = std::max (3.0f, att);
     const float releaseMs = std::max (3.0f, rel - att);
-    // A and B are pure functions of the times; recompute only when a time moved.
+    // A and B depend on nothing else: recomputed only when a time moved.
     if (attackMs != lastAttackMs)
     {
         lastAttackMs = attackMs;
-        attackCoefficient = static_cast<float> (std::exp (-1.0 / (static_cast<double> (attackMs) * fs * 0.001)));
+        A = static_cast<float> (std::exp (-1.0 / (static_cast<double> (attackMs) * fs * 0.001)));
     }
     if (releaseMs != lastReleaseMs)
     {
         lastReleaseMs = releaseMs;
-        releaseCoefficient = static_cast<float> (std::exp (-1.0 / (static_cast<double> (releaseMs) * fs * 0.001)));
+        B = static_cast<float> (std::exp (-1.0 / (static_cast<double> (releaseMs) * fs * 0.001)));
     }
-    A = attackCoefficient;
-    B = releaseCoefficient;
 
     const double env = envelope;
     envelope = static_cast<float> (std::max (static_cast<double> (std::abs (key)) - env, 0.0) * (1.0 - static_cast<double> (A))

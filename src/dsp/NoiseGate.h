@@ -56,11 +56,9 @@ private:
     float attackMaximumMs = 40.0f;
     float releaseMaximumMs = 40.0f;
 
-    // Cache of the last attack and release times and their coefficients (reset by design).
+    // Times A and B were last computed for (cleared by design).
     float lastAttackMs = -1.0f;
     float lastReleaseMs = -1.0f;
-    float attackCoefficient = 0.0f;
-    float releaseCoefficient = 0.0f;
 };
 
 } // namespace velmora

@@ -62,8 +62,12 @@ void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& blo
 
     auto run = [this] (juce::dsp::AudioBlock<float>& b)
     {
-        for (size_t ch = 0; ch < b.getNumChannels(); ++ch)
-            channels[ch].process (b.getChannelPointer (ch), (int) b.getNumSamples(), inputGain, outputGain);
+        const auto n = (int) b.getNumSamples();
+        if (b.getNumChannels() >= 2)
+            velmora::CircuitChannel::processStereo (channels[0], channels[1], b.getChannelPointer (0),
+                                                    b.getChannelPointer (1), n, inputGain, outputGain);
+        else
+            channels[0].process (b.getChannelPointer (0), n, inputGain, outputGain);
     };
 
     if (hqActive)

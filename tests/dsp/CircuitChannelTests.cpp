@@ -1,0 +1,303 @@
+#include "dsp/CircuitChannel.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora
+{
+namespace
+{
+
+// Channels and banks are tens of kilobytes each; the tests keep them on the heap.
+std::unique_ptr<ClipTableBank> makeBank (double rate)
+{
+    auto bank = std::make_unique<ClipTableBank>();
+    bank->build (rate);
+    return bank;
+}
+
+std::vector<float> run (CircuitChannel& channel, const std::vector<float>& input, float inputGain = 1.0f, float outputGain = 1.0f)
+{
+    std::vector<float> out = input;
+    channel.process (out.data(), static_cast<int> (out.size()), inputGain, outputGain);
+    return out;
+}
+
+void expectSameRecord (const DiodeClipperSolver& a, const DiodeClipperSolver& b, const char* what)
+{
+    SCOPED_TRACE (what);
+    EXPECT_TRUE (test::sameBits (a.getSaturationCurrent(), b.getSaturationCurrent()));
+    EXPECT_TRUE (test::sameBits (a.getIdeality(), b.getIdeality()));
+    EXPECT_TRUE (test::sameBits (a.getThermalVoltage(), b.getThermalVoltage()));
+    EXPECT_TRUE (test::sameBits (a.getResistance(), b.getResistance()));
+    EXPECT_TRUE (test::sameBits (a.getCapacitorCoefficient(), b.getCapacitorCoefficient()));
+    EXPECT_TRUE (test::sameBits (a.getState(), b.getState()));
+    EXPECT_EQ (0, std::memcmp (a.getTable().data(), b.getTable().data(), sizeof (ClipTable)));
+}
+
+void expectSameSection (const OnePoleSection& a, const OnePoleSection& b, const char* what)
+{
+    EXPECT_TRUE (test::sameBits (a.g, b.g)) << what;
+    EXPECT_TRUE (test::sameBits (a.s, b.s)) << what;
+    EXPECT_EQ (a.rate, b.rate) << what;
+}
+
+void expectSameChannel (const CircuitChannel& a, const CircuitChannel& b)
+{
+    EXPECT_EQ (a.getType(), b.getType());
+    EXPECT_STREQ (a.getTypeName(), b.getTypeName());
+    EXPECT_EQ (a.getClipMode(), b.getClipMode());
+    EXPECT_EQ (a.getToneParallelSwitch(), b.getToneParallelSwitch());
+    EXPECT_EQ (0, std::memcmp (&a.getComponents(), &b.getComponents(), sizeof (CircuitComponents)));
+    expectSameRecord (a.getSolver(), b.getSolver(), "solver");
+    expectSameRecord (a.getAsymmetricClipper().positive, b.getAsymmetricClipper().positive, "positive side");
+    expectSameRecord (a.getAsymmetricClipper().negative, b.getAsymmetricClipper().negative, "negative side");
+    EXPECT_EQ (0, std::memcmp (a.getAsymmetricClipper().table.data(), b.getAsymmetricClipper().table.data(), sizeof (ClipTable)));
+    expectSameSection (a.getAsymmetricClipper().dcBlock, b.getAsymmetricClipper().dcBlock, "dc block");
+    expectSameSection (a.getInputHighpass(), b.getInputHighpass(), "input high-pass");
+    expectSameSection (a.getGainLowpass1(), b.getGainLowpass1(), "gain low-pass 1");
+    expectSameSection (a.getGainLowpass2(), b.getGainLowpass2(), "gain low-pass 2");
+    expectSameSection (a.getInterstageHighpass(), b.getInterstageHighpass(), "interstage");
+    expectSameSection (a.getOutputLowpass(), b.getOutputLowpass(), "output low-pass");
+    expectSameSection (a.getToneLowpass(), b.getToneLowpass(), "tone");
+    for (auto [sa, sb] : { std::pair { &a.getInputStage(), &b.getInputStage() }, std::pair { &a.getClipStage(), &b.getClipStage() } })
+    {
+        EXPECT_TRUE (test::sameBits (sa->gain, sb->gain));
+        EXPECT_EQ (sa->positiveLimit, sb->positiveLimit);
+        EXPECT_EQ (sa->negativeLimit, sb->negativeLimit);
+        expectSameSection (sa->outputLowpass, sb->outputLowpass, "stage low-pass");
+    }
+    EXPECT_TRUE (test::sameBits (a.getVolume(), b.getVolume()));
+    EXPECT_TRUE (test::sameBits (a.getVolumeTarget(), b.getVolumeTarget()));
+    EXPECT_TRUE (test::sameBits (a.getVolumeCoefficient(), b.getVolumeCoefficient()));
+    EXPECT_EQ (a.isFadeInActive(), b.isFadeInActive());
+    EXPECT_EQ (a.getFadeInCounter(), b.getFadeInCounter());
+    EXPECT_EQ (a.getFadeInLength(), b.getFadeInLength());
+}
+
+void expectSameSamples (const std::vector<float>& a, const std::vector<float>& b, const char* what)
+{
+    ASSERT_EQ (a.size(), b.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += test::sameBits (a[i], b[i]) ? 0 : 1;
+    EXPECT_EQ (differing, 0u) << what;
+}
+
+// The prebuilt bank must give exactly what solving every table in place gives, through designs at
+// two rates, every type switch (including a number that only gets stored) and knob changes.
+TEST (CircuitChannel, BankPathEqualsDirectBuildSampleForSample)
+{
+    const double rate = 44100.0;
+    auto single = makeBank (rate);
+    auto doubled = makeBank (2.0 * rate);
+    auto direct = std::make_unique<CircuitChannel>();
+    auto banked = std::make_unique<CircuitChannel>();
+    const auto notes = test::pluckedNotes (rate, 0.3, 0.8f);
+
+    auto step = [&] (const char* what, auto&& change)
+    {
+        SCOPED_TRACE (what);
+        change (*direct, false);
+        change (*banked, true);
+        expectSameChannel (*direct, *banked);
+        expectSameSamples (run (*direct, notes, 1.5f, 0.8f), run (*banked, notes, 1.5f, 0.8f), what);
+        expectSameChannel (*direct, *banked);
+    };
+    auto applyType = [&] (int type)
+    {
+        return [&, type] (CircuitChannel& c, bool useBank)
+        {
+            if (useBank)
+                c.applyCircuitType (type, *single);
+            else
+                c.applyCircuitType (type);
+            c.armFadeIn();
+            c.setKnobs (0.8f, 0.3f, 0.6f);
+        };
+    };
+
+    step ("design", [&] (CircuitChannel& c, bool useBank) {
+        useBank ? c.design (rate, *single, 0) : c.design (rate, 0);
+        c.setKnobs (0.5f, 0.5f, 0.5f);
+    });
+    step ("to Hot", applyType (1));
+    step ("to Fat", applyType (2));
+    step ("to 9", applyType (9));
+    step ("to Hot again", applyType (1));
+    step ("to 17", applyType (17));
+    step ("HQ design with 17 stored", [&] (CircuitChannel& c, bool useBank) {
+        useBank ? c.design (2.0 * rate, *doubled, 17) : c.design (2.0 * rate, 17);
+    });
+    step ("knobs", [&] (CircuitChannel& c, bool) { c.setKnobs (1.0f, 0.0f, 1.0f); });
+    step ("to Default at the doubled rate", [&] (CircuitChannel& c, bool useBank) {
+        useBank ? c.applyCircuitType (0, *doubled) : c.applyCircuitType (0);
+        c.armFadeIn();
+    });
+    step ("design with a bank of another rate", [&] (CircuitChannel& c, bool useBank) {
+        useBank ? c.design (rate, *doubled, 2) : c.design (rate, 2);
+        c.setKnobs (0.2f, 0.9f, 0.4f);
+    });
+}
+
+// Stereo processing runs the two chains interleaved; each channel must come out exactly as alone,
+// also when the two channels use different clippers.
+TEST (CircuitChannel, StereoProcessingEqualsChannelByChannel)
+{
+    const double rate = 48000.0;
+    auto bank = makeBank (rate);
+    const auto left = test::pluckedNotes (rate, 0.5, 0.7f, 1);
+    const auto right = test::pluckedNotes (rate, 0.5, 0.4f, 2);
+    const struct { int leftType, rightType; } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 0, 1 }, { 1, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.leftType << " / " << c.rightType);
+        auto channels = std::make_unique<CircuitChannel[]> (4);
+        for (int k = 0; k < 4; ++k)
+        {
+            channels[k].design (rate, *bank, k % 2 == 0 ? c.leftType : c.rightType);
+            channels[k].setKnobs (0.6f, 0.5f, 0.7f);
+        }
+        std::vector<float> l = left, r = right;
+        CircuitChannel::processStereo (channels[0], channels[1], l.data(), r.data(), static_cast<int> (l.size()), 1.2f, 0.9f);
+        expectSameSamples (l, run (channels[2], left, 1.2f, 0.9f), "left");
+        expectSameSamples (r, run (channels[3], right, 1.2f, 0.9f), "right");
+        expectSameChannel (channels[0], channels[2]);
+        expectSameChannel (channels[1], channels[3]);
+    }
+}
+
+TEST (CircuitChannel, VolumeAtZeroIsSilent)
+{
+    auto bank = makeBank (48000.0);
+    const auto notes = test::pluckedNotes (48000.0, 0.5, 1.0f);
+    for (int type = 0; type < kNumCircuitTypes; ++type)
+    {
+        auto channel = std::make_unique<CircuitChannel>();
+        channel->design (48000.0, *bank, type);
+        channel->setKnobs (1.0f, 0.5f, 0.0f);
+        for (float y : run (*channel, notes, 4.0f, 4.0f))
+            ASSERT_EQ (y, 0.0f) << type;
+    }
+}
+
+// Processes the same input through a settled channel and through a copy with a fresh fade-in; the
+// ratio of the two outputs is the fade-in ramp.
+void expectTenMillisecondRamp (const CircuitChannel& settled, double rate, int expectedLength)
+{
+    auto plain = std::make_unique<CircuitChannel> (settled);
+    auto faded = std::make_unique<CircuitChannel> (settled);
+    faded->armFadeIn();
+    ASSERT_EQ (faded->getFadeInLength(), expectedLength);
+
+    const auto input = test::sine (rate, 150.0, 0.1, 0.5f);
+    const auto reference = run (*plain, input);
+    const auto output = run (*faded, input);
+    for (int i = 0; i < expectedLength - 1; ++i)
+    {
+        const float r = static_cast<float> (i + 1) / static_cast<float> (expectedLength);
+        ASSERT_NEAR (output[static_cast<size_t> (i)], r * reference[static_cast<size_t> (i)], 1e-6f * std::abs (reference[static_cast<size_t> (i)]) + 1e-12f) << i;
+    }
+    for (size_t i = static_cast<size_t> (expectedLength); i < input.size(); ++i)
+        ASSERT_TRUE (test::sameBits (output[i], reference[i])) << i;
+    EXPECT_FALSE (faded->isFadeInActive());
+}
+
+TEST (CircuitChannel, FadesInOverTenMillisecondsAfterADesignAndWhenArmed)
+{
+    const struct { double rate; int length; } cases[] = { { 44100.0, 441 }, { 48000.0, 480 }, { 96000.0, 960 }, { 22050.0, 220 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        auto bank = makeBank (c.rate);
+        auto channel = std::make_unique<CircuitChannel>();
+        channel->design (c.rate, *bank, 0);
+        channel->setKnobs (0.5f, 0.5f, 0.5f);
+        EXPECT_TRUE (channel->isFadeInActive());
+        EXPECT_EQ (channel->getFadeInLength(), c.length);
+        EXPECT_EQ (channel->getFadeInCounter(), 0);
+
+        // Right after the design the output starts from silence.
+        const auto first = run (*channel, test::sine (c.rate, 150.0, 0.2, 0.5f));
+        EXPECT_LT (std::abs (first[0]), 1e-6f);
+        EXPECT_FALSE (channel->isFadeInActive());
+
+        expectTenMillisecondRamp (*channel, c.rate, c.length);
+
+        // A type switch as the processor does it: load, then arm.
+        channel->applyCircuitType (1, *bank);
+        channel->setKnobs (0.5f, 0.5f, 0.5f);
+        run (*channel, test::sine (c.rate, 150.0, 0.05, 0.5f));
+        expectTenMillisecondRamp (*channel, c.rate, c.length);
+    }
+}
+
+// Type numbers 3 ... 23 are stored but keep the sound; a later design loads the design defaults
+// under the old clip mode and name.
+TEST (CircuitChannel, UndefinedTypeKeepsThePreviousSoundAndName)
+{
+    const double rate = 48000.0;
+    auto bank = makeBank (rate);
+    auto hot = std::make_unique<CircuitChannel>();
+    hot->design (rate, *bank, 1);
+    hot->setKnobs (0.7f, 0.4f, 0.5f);
+    const auto notes = test::pluckedNotes (rate, 0.3, 0.5f);
+    run (*hot, notes);
+
+    auto stored = std::make_unique<CircuitChannel> (*hot);
+    for (int type : { 3, 12, 23 })
+    {
+        stored->applyCircuitType (type, *bank);
+        EXPECT_EQ (stored->getType(), type);
+        EXPECT_STREQ (stored->getTypeName(), "Hot");
+    }
+    stored->setKnobs (0.7f, 0.4f, 0.5f);
+    expectSameSamples (run (*hot, notes), run (*stored, notes), "after type 23");
+
+    stored->design (rate, *bank, 23);
+    EXPECT_EQ (stored->getType(), 23);
+    EXPECT_STREQ (stored->getTypeName(), "Hot");
+    EXPECT_EQ (stored->getClipMode(), 3);
+    EXPECT_EQ (stored->getComponents().Rgain, kDefaultComponents.Rgain);
+    EXPECT_EQ (stored->getInputStage().positiveLimit, 7.650000214576721);
+    EXPECT_EQ (stored->getClipStage().negativeLimit, -7.469999849796295);
+    EXPECT_EQ (stored->getClipStage().gain, -22.0);
+    EXPECT_EQ (0, std::memcmp (stored->getAsymmetricClipper().table.data(), bank->designDefaults().asymmetric->data(), sizeof (ClipTable)));
+}
+
+double harmonicLevel (const std::vector<float>& x, size_t from, double cyclesPerSample)
+{
+    double re = 0.0, im = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+    {
+        re += x[i] * std::cos (2.0 * 3.141592653589793 * cyclesPerSample * static_cast<double> (i));
+        im += x[i] * std::sin (2.0 * 3.141592653589793 * cyclesPerSample * static_cast<double> (i));
+    }
+    return std::hypot (re, im);
+}
+
+// "Hot" clips its two half-waves differently (even harmonics); the others clip symmetrically.
+TEST (CircuitChannel, OnlyHotAddsEvenHarmonics)
+{
+    const double rate = 48000.0;
+    auto bank = makeBank (rate);
+    const auto input = test::sine (rate, 440.0, 1.0, 0.15f);
+    for (int type = 0; type < kNumCircuitTypes; ++type)
+    {
+        auto channel = std::make_unique<CircuitChannel>();
+        channel->design (rate, *bank, type);
+        channel->setKnobs (0.3f, 1.0f, 1.0f); // into the diodes, short of squaring the op-amps
+        const auto out = run (*channel, input);
+        const double ratio = harmonicLevel (out, 24000, 880.0 / rate) / harmonicLevel (out, 24000, 440.0 / rate);
+        if (type == 1)
+            EXPECT_GT (ratio, 0.03) << type;
+        else
+            EXPECT_LT (ratio, 0.001) << type;
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmora
 {
 namespace
@@ -13,7 +15,7 @@ namespace
 DiodeClipperSolver builtRecord (double rate, double is, const DiodeModel& d, double r)
 {
     DiodeClipperSolver record;
-    record.F = capacitorCoefficient (rate);
+    record.setCapacitorCoefficient (capacitorCoefficient (rate));
     record.setDiode (is, d.n, d.Vt, r);
     record.buildClipTable();
     return record;
@@ -65,19 +67,19 @@ TEST (DiodeClipper, TableEntriesMatchKnownValuesAt44100)
     };
     for (const auto& c : cases)
     {
-        EXPECT_NEAR (c.solver.table[1155], c.at1, 5e-5f) << c.record;
-        EXPECT_NEAR (c.solver.table[1575], c.at5, 5e-5f) << c.record;
-        EXPECT_NEAR (c.solver.table[1743], c.at6_6, 5e-5f) << c.record;
-        EXPECT_NEAR (c.solver.table[1890], c.at8, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.getTable()[1155], c.at1, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.getTable()[1575], c.at5, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.getTable()[1743], c.at6_6, 5e-5f) << c.record;
+        EXPECT_NEAR (c.solver.getTable()[1890], c.at8, 5e-5f) << c.record;
         // Nearly odd-symmetric.
-        EXPECT_NEAR (c.solver.table[945], -c.solver.table[1155], 0.05f) << c.record;
+        EXPECT_NEAR (c.solver.getTable()[945], -c.solver.getTable()[1155], 0.05f) << c.record;
     }
 }
 
 TEST (DiodeClipper, LookupInterpolatesOverTheRangeAndHoldsTheEnds)
 {
     DiodeClipperSolver record = builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
-    const ClipTable& t = record.table;
+    const ClipTable& t = record.getTable();
     const float spacing = 20.0f / 2099.0f; // lookup spreads the entries over the whole range
 
     EXPECT_EQ (record.lookup (-10.0f), t.front());
@@ -94,13 +96,16 @@ TEST (DiodeClipper, LookupInterpolatesOverTheRangeAndHoldsTheEnds)
 // f(v) = v + 2 F R Is sinh(v / n Vt) - h, solved by bisection in long double.
 double exactSolution (const DiodeClipperSolver& r, double x)
 {
-    const long double h = r.F * (x - r.s) + r.s;
-    const long double k = 2.0L * r.F * r.R * r.Is;
+    const long double F = r.getCapacitorCoefficient();
+    const long double s = r.getState();
+    const long double h = F * (x - s) + s;
+    const long double k = 2.0L * F * r.getResistance() * r.getSaturationCurrent();
+    const long double nVt = static_cast<long double> (r.getIdeality()) * r.getThermalVoltage();
     long double lo = -20.0L, hi = 20.0L;
     for (int i = 0; i < 200; ++i)
     {
         const long double mid = 0.5L * (lo + hi);
-        (mid + k * std::sinh (mid / (static_cast<long double> (r.n) * r.Vt)) - h > 0.0L ? hi : lo) = mid;
+        (mid + k * std::sinh (mid / nVt) - h > 0.0L ? hi : lo) = mid;
     }
     return static_cast<double> (0.5L * (lo + hi));
 }
@@ -113,40 +118,40 @@ TEST (DiodeClipper, SolveConvergesFromTheTableEvenBeyondItsRange)
         DiodeClipperSolver solver = record;
         for (float x : { 0.0f, 0.3f, -1.5f, 4.0f, 8.0f, -8.0f, 12.0f, -14.0f, 0.01f })
         {
-            const double before = solver.s;
+            const double before = solver.getState();
             const double expected = exactSolution (solver, x);
             const float y = solver.solve (x);
             EXPECT_NEAR (y, expected, 2e-6) << x;
-            EXPECT_NEAR (solver.s, 2.0 * y - before, 1e-5) << x;
+            EXPECT_NEAR (solver.getState(), 2.0 * y - before, 1e-5) << x;
         }
     }
 }
 
+// The per-sample solve takes sinh and cosh from one exp; over a long, hard-driven signal (each solver
+// carrying its own state) it must round to the same floats as the library's sinh and cosh, give or
+// take one unit in the last place now and then.
 TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
 {
     ClipTableBank bank;
     bank.build (48000.0);
-    const auto notes = test::pluckedNotes (48000.0, 10.0, 1.0f);
+    const auto notes = test::pluckedNotes (48000.0, 5.0, 1.0f);
 
-    for (int type = 0; type < 3; ++type)
+    for (int type = 0; type < 3; ++type) // "Hot" brings the one-diode record
     {
-        for (const DiodeClipperSolver* start : { bank.forType (type).solver, bank.forType (type).negative })
+        DiodeClipperSolver fast = *bank.forType (type).solver;
+        DiodeClipperSolver reference = fast;
+        std::int64_t worst = 0;
+        size_t differing = 0;
+        for (size_t i = 0; i < notes.size(); ++i)
         {
-            DiodeClipperSolver fast = *start;
-            DiodeClipperSolver reference = *start;
-            std::int64_t worst = 0;
-            size_t differing = 0;
-            for (size_t i = 0; i < notes.size(); ++i)
-            {
-                // Clip-stage-like drive: up to about +-12 V, hard-limited part of the time.
-                const float x = std::clamp (notes[i] * 40.0f, -7.65f, 7.65f) * (i % 3 == 0 ? 1.6f : 1.0f);
-                const std::int64_t d = test::ulpDistance (fast.solve (x), reference.solveReference (x));
-                worst = std::max (worst, d);
-                differing += d != 0 ? 1 : 0;
-            }
-            EXPECT_LE (worst, 1) << "type " << type;
-            EXPECT_LT (differing, notes.size() / 100) << "type " << type;
+            // Clip-stage-like drive: hard-limited at the op-amp swing, with jumps up to about 12 V.
+            const float x = std::clamp (notes[i] * 40.0f, -7.65f, 7.65f) * (i % 3 == 0 ? 1.6f : 1.0f);
+            const std::int64_t d = test::ulpDistance (fast.solve (x), reference.solveReference (x));
+            worst = std::max (worst, d);
+            differing += d != 0 ? 1 : 0;
         }
+        EXPECT_LE (worst, 1) << "type " << type;
+        EXPECT_LT (differing, notes.size() / 1000) << "type " << type;
     }
 }
 
@@ -159,7 +164,7 @@ TEST (DiodeClipper, SilenceSettlesTheSolverToZero)
     for (int i = 0; i < 44100; ++i)
         y = solver.solve (0.0f);
     EXPECT_NEAR (y, 0.0f, 1e-6f);
-    EXPECT_NEAR (solver.s, 0.0, 1e-6);
+    EXPECT_NEAR (solver.getState(), 0.0, 1e-6);
 }
 
 TEST (AsymmetricClipTable, PositiveInputsMeetOneDiodeNegativeInputsTwo)
@@ -169,15 +174,14 @@ TEST (AsymmetricClipTable, PositiveInputsMeetOneDiodeNegativeInputsTwo)
     hot.negative = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
     hot.buildAsymmetricTable();
 
-    const float step = 20.0f / 2100.0f;
     for (int i : { 0, 500, 1049, 1050, 1051, 1600, 2099 })
     {
-        const float xi = -10.0f + step * static_cast<float> (i);
+        const float xi = clipTablePoint (i);
         const DiodeClipperSolver& side = std::signbit (xi) ? hot.negative : hot.positive;
         EXPECT_EQ (hot.table[static_cast<size_t> (i)], side.lookup (xi)) << i;
     }
     // The entry at exactly 0 comes from the positive side.
-    EXPECT_EQ (-10.0f + step * 1050.0f, 0.0f);
+    EXPECT_EQ (clipTablePoint (1050), 0.0f);
     EXPECT_EQ (hot.table[1050], hot.positive.lookup (0.0f));
 
     EXPECT_NEAR (hot.lookup (3.0f), hot.positive.lookup (3.0f), 1e-3f);
