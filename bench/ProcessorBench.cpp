@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <vector>
 
 namespace
 {
@@ -17,9 +19,10 @@ struct Rig
 {
     Rig (int blockSize, int type, bool hq) : block (blockSize), buffer (2, blockSize)
     {
+        // The first prepare announces the defaults, so the settings come after it.
+        processor.prepareToPlay (rate, blockSize);
         setParameterRealValue (*processor.circuitTypeParam, (float) type);
         processor.hqParam->setValue (hq ? 1.0f : 0.0f);
-        processor.prepareToPlay (rate, blockSize);
     }
 
     // A guitar-like signal at DI level: a decaying chord of three partials.
@@ -37,12 +40,20 @@ struct Rig
         }
     }
 
+    // CPU time of this thread, so that other work on a shared machine does not count.
+    static double threadSeconds()
+    {
+        timespec ts {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
+    }
+
     double timeOneBlock (bool silent = false)
     {
         fill (silent);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         processor.processBlock (buffer, midi);
-        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        return threadSeconds() - start;
     }
 
     TheBrimlowAudioProcessor processor;
@@ -80,7 +91,8 @@ void steady (benchmark::State& state, bool silent)
 void BM_Signal (benchmark::State& state) { steady (state, false); }
 void BM_Silence (benchmark::State& state) { steady (state, true); }
 
-// Worst time of a block that switches the circuit type (or HQ), relative to the median steady block.
+// Time of a block that switches the circuit type (or HQ), relative to the median steady block:
+// the median and the worst switch block.
 void switchBlock (benchmark::State& state, bool hqSwitch)
 {
     const int block = (int) state.range (0);
@@ -88,12 +100,12 @@ void switchBlock (benchmark::State& state, bool hqSwitch)
     for (int i = 0; i < 50; ++i)
         rig.timeOneBlock();
 
-    double worstSwitch = 0.0, steadySum = 0.0, steadyCount = 0.0;
+    std::vector<double> switches, steadyBlocks;
     int type = 0;
     for (auto _ : state)
     {
-        for (int i = 0; i < 8; ++i, steadyCount += 1.0)
-            steadySum += rig.timeOneBlock();
+        for (int i = 0; i < 8; ++i)
+            steadyBlocks.push_back (rig.timeOneBlock());
 
         if (hqSwitch)
             rig.processor.hqParam->setValue (rig.processor.hqParam->getValue() != 0.0f ? 0.0f : 1.0f);
@@ -101,10 +113,17 @@ void switchBlock (benchmark::State& state, bool hqSwitch)
             setParameterRealValue (*rig.processor.circuitTypeParam, (float) (type = (type + 1) % 3));
 
         const double t = rig.timeOneBlock();
-        worstSwitch = std::max (worstSwitch, t);
+        switches.push_back (t);
         state.SetIterationTime (t);
     }
-    state.counters["worstSwitch/steady"] = worstSwitch / (steadySum / steadyCount);
+    auto median = [] (std::vector<double> v)
+    {
+        std::nth_element (v.begin(), v.begin() + (long) v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double steadyMedian = median (steadyBlocks);
+    state.counters["switch/steady"] = median (switches) / steadyMedian;
+    state.counters["worstSwitch/steady"] = *std::max_element (switches.begin(), switches.end()) / steadyMedian;
 }
 
 void BM_TypeSwitchBlock (benchmark::State& state) { switchBlock (state, false); }

@@ -12,6 +12,9 @@ TheBrimlowAudioProcessor::TheBrimlowAudioProcessor()
 
     firstPrepare = true;
     announceParameterValues (false);
+
+    loadSettings();
+    loadStartupPreset();
 }
 
 TheBrimlowAudioProcessor::~TheBrimlowAudioProcessor() = default;

@@ -9,6 +9,7 @@
 #include "plugin/Crossfade.h"
 #include "plugin/DryDelayLine.h"
 #include "plugin/KD_NewFloatParameter.h"
+#include "storage/PluginSettings.h"
 
 #include <array>
 #include <atomic>
@@ -60,6 +61,12 @@ public:
     void readStateXml (const juce::XmlElement& element);
     void loadPresetFile (const juce::File& file);
 
+    // Settings file and the start-up preset search; message thread or the
+    // thread that constructs the processor.
+    void loadSettings();
+    void saveSettings();
+    void loadStartupPreset();
+
     // Name of the circuit type in effect ("Default", "Hot" or "Fat").
     juce::String getCircuitName() const { return circuitName.load(); }
 
@@ -95,6 +102,13 @@ public:
     bool writingUserPreset = false;
     juce::uint32 setStateTime = 0;
 
+    // Settings record and preset bookkeeping; message thread only.
+    velmora::PluginSettings pluginSettings;
+    juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset
+    juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
+    bool presetModified = false;   // changed since it was loaded, saved or reverted
+    int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
+
     bool isHqActive() const noexcept { return hqActive; }
 
 private:
@@ -104,6 +118,9 @@ private:
     void blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
     const velmora::ClipTableBank& bankFor (double designRate) const;
+
+    // Set by loadPresetFile while it applies a preset: presets never restore size or HQ.
+    bool readingPresetFile = false;
 
     int lastAppliedCircuitType = -1;
     bool hqActive = false;

@@ -1,16 +1,26 @@
 // The state document "TheBrimlow_Preset": host projects and preset files share it.
 
 #include "plugin/PluginProcessor.h"
+#include "storage/StorageFiles.h"
+
+#include <cmath>
 
 namespace
 {
 const char* const stateTag = "TheBrimlow_Preset";
-constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!", as AudioProcessor::copyXmlToBinary writes it
 constexpr juce::uint32 sizeAndHqWindowMs = 199;
 
 juce::String attributeName (const juce::AudioProcessorParameter& parameter)
 {
     return parameter.getName (1024).removeCharacters (" ");
+}
+
+// A normalised value from a document: foreign numbers are kept inside 0 ... 1, and text that
+// is not a finite number falls back to the given value.
+float normalisedFromDocument (double value, float fallback)
+{
+    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, (float) value) : fallback;
 }
 } // namespace
 
@@ -32,12 +42,14 @@ void TheBrimlowAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
         return;
 
-    // A stored length beyond the block means the block was cut short: ignore it as a whole.
+    // A stored length beyond the block means the block was cut short: ignore it as a whole
+    // instead of parsing what is there.
     const auto storedLength = juce::ByteOrder::littleEndianInt (bytes + 4);
     if (storedLength == 0 || storedLength > (juce::uint32) (sizeInBytes - 8))
         return;
 
-    if (auto element = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) storedLength)))
+    // The text that AudioProcessor::getXmlFromBinary would parse, held to well-formed XML.
+    if (auto element = velmora::parseWellFormedXml (juce::String::fromUTF8 (bytes + 8, (int) storedLength)))
         readStateXml (*element);
 }
 
@@ -66,6 +78,8 @@ void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
 
 void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 {
+    using velmora::getIntAttributeLikeAtoi;
+
     stateLoadedBeforePrepare = firstPrepare;
 
     if (! element.getTagName().equalsIgnoreCase (stateTag))
@@ -73,20 +87,24 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 
     presetName = element.getStringAttribute ("presetName");
 
-    // Stored for completeness; no format migration exists yet.
-    juce::ignoreUnused (element.getIntAttribute ("majorVersion"),
-                        element.getIntAttribute ("minorVersion"),
-                        element.getIntAttribute ("revisionVersion"));
+    // Stored for completeness; no format migration exists.
+    juce::ignoreUnused (getIntAttributeLikeAtoi (element, "majorVersion"),
+                        getIntAttributeLikeAtoi (element, "minorVersion"),
+                        getIntAttributeLikeAtoi (element, "revisionVersion"));
 
-    // Window size and HQ belong to the host project, never to a preset.
-    if (! writingUserPreset && juce::Time::getMillisecondCounter() - setStateTime <= sizeAndHqWindowMs)
+    // Window size and HQ belong to the host project: only a document that arrived through
+    // setStateInformation less than 200 ms ago applies them, and a preset file never does.
+    if (! writingUserPreset && ! readingPresetFile
+        && juce::Time::getMillisecondCounter() - setStateTime <= sizeAndHqWindowMs)
     {
-        if (element.hasAttribute ("newCurrentWidth") && element.getIntAttribute ("newCurrentWidth") >= 1)
-            newCurrentWidth = element.getIntAttribute ("newCurrentWidth");
-        if (element.hasAttribute ("newCurrentHeight") && element.getIntAttribute ("newCurrentHeight") >= 1)
-            newCurrentHeight = element.getIntAttribute ("newCurrentHeight");
+        const auto width = getIntAttributeLikeAtoi (element, "newCurrentWidth");
+        const auto height = getIntAttributeLikeAtoi (element, "newCurrentHeight");
+        if (width >= 1)
+            newCurrentWidth = width;
+        if (height >= 1)
+            newCurrentHeight = height;
 
-        hqParam->setValue ((float) element.getDoubleAttribute ("isHQ", 0.0));
+        hqParam->setValue (normalisedFromDocument (element.getDoubleAttribute ("isHQ", 0.0), 0.0f));
     }
 
     for (auto* parameter : getParameters())
@@ -95,12 +113,14 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 
         if (parameter == circuitTypeParam)
         {
-            setParameterRealValue (*circuitTypeParam, (float) element.getIntAttribute (attr, 0));
+            setParameterRealValue (*circuitTypeParam, (float) getIntAttributeLikeAtoi (element, attr, 0));
         }
-        else if (parameter != hqParam)
+        else if (parameter != hqParam) // HQ comes only from isHQ above
         {
-            const auto v = (float) (element.hasAttribute (attr) ? element.getDoubleAttribute (attr)
-                                                                : (double) parameter->getDefaultValue());
+            const auto fallback = parameter->getDefaultValue();
+            const auto v = element.hasAttribute (attr)
+                               ? normalisedFromDocument (element.getDoubleAttribute (attr), fallback)
+                               : fallback;
             parameter->setValue (v);
             parameter->sendValueChangedMessageToListeners (v);
         }
@@ -109,7 +129,12 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 
 void TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (auto element = juce::XmlDocument (file).getDocumentElement())
+    if (auto element = velmora::parseWellFormedXmlFile (file))
+    {
         if (element->getTagName().equalsIgnoreCase (stateTag))
+        {
+            const juce::ScopedValueSetter<bool> presetRead (readingPresetFile, true);
             readStateXml (*element);
+        }
+    }
 }

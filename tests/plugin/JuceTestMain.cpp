@@ -2,9 +2,25 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+
+    // Every processor reads its settings and presets below $XDG_DATA_HOME: point it at
+    // an empty folder of this run, so that no test ever sees or writes the user's own files.
+    const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("brimlow-test-data", "", false);
+    dataHome.createDirectory();
+    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    dataHome.deleteRecursively();
+    return result;
 }

@@ -47,9 +47,9 @@ void drawLed (juce::Graphics& g, juce::Point<float> c, bool lit)
     g.strokePath (disc (c, lens), juce::PathStrokeType (1.0f));
 
     // Reflection of the room light on the dome.
-    juce::ColourGradient spec (juce::Colours::white.withAlpha (lit ? 0.85f : 0.6f), c.x - 4.0f, c.y - 5.0f,
+    juce::ColourGradient specular (juce::Colours::white.withAlpha (lit ? 0.85f : 0.6f), c.x - 4.0f, c.y - 5.0f,
                                juce::Colours::white.withAlpha (0.0f), c.x - 4.0f + 5.0f, c.y - 5.0f, true);
-    g.setGradientFill (spec);
+    g.setGradientFill (specular);
     g.fillEllipse (c.x - 9.0f, c.y - 9.0f, 10.0f, 8.0f);
 }
 
@@ -163,9 +163,9 @@ juce::Image drawFootswitch (bool pressed)
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.strokePath (top, juce::PathStrokeType (0.8f));
 
-    juce::ColourGradient spec (juce::Colours::white.withAlpha (0.9f * light), cap.x - 7.0f, cap.y - 9.0f,
+    juce::ColourGradient specular (juce::Colours::white.withAlpha (0.9f * light), cap.x - 7.0f, cap.y - 9.0f,
                                juce::Colours::white.withAlpha (0.0f), cap.x - 7.0f + 8.0f, cap.y - 9.0f, true);
-    g.setGradientFill (spec);
+    g.setGradientFill (specular);
     g.fillEllipse (cap.x - 16.0f, cap.y - 16.0f, 18.0f, 14.0f);
 
     if (pressed)

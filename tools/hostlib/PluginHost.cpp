@@ -1,55 +1,294 @@
 #include "hostlib/PluginHost.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wunused-parameter", "-Wnon-virtual-dtor", "-Wshadow")
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
 namespace brimlow
 {
+namespace
+{
+// Sets an environment variable for the lifetime of the object and restores it afterwards.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* nameIn, const juce::String& value) : name (nameIn)
+    {
+        if (const char* old = std::getenv (name))
+        {
+            hadValue = true;
+            oldValue = old;
+        }
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironmentVariable()
+    {
+        if (hadValue)
+            ::setenv (name, oldValue.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+private:
+    const char* name;
+    bool hadValue = false;
+    std::string oldValue;
+};
+
+// The URI of the first plug-in a bundle's manifest declares ("<uri> a lv2:Plugin").
+juce::String lv2PluginUri (const juce::File& bundle)
+{
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString().toStdString();
+    static const std::regex declaration (R"(<([^<>\s]+)>\s+a\s+[^;.]*?lv2:Plugin\b)");
+    std::smatch match;
+    if (std::regex_search (manifest, match, declaration))
+        return juce::String (match[1].str());
+    return {};
+}
+
+bool findVst3 (juce::AudioPluginFormat& format, const juce::File& bundle,
+               juce::OwnedArray<juce::PluginDescription>& found, juce::String& errorMessage)
+{
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+    if (found.isEmpty())
+        errorMessage = "no VST3 plug-in found in " + bundle.getFullPathName();
+    return ! found.isEmpty();
+}
+
+bool findLv2 (juce::AudioPluginFormat& format, const juce::File& bundle,
+              juce::OwnedArray<juce::PluginDescription>& found, juce::String& errorMessage)
+{
+    const auto uri = lv2PluginUri (bundle);
+    if (uri.isEmpty())
+    {
+        errorMessage = "no LV2 plug-in declared in " + bundle.getChildFile ("manifest.ttl").getFullPathName();
+        return false;
+    }
+
+    // lilv keeps the first bundle it sees for a URI and ignores later ones. A copy of the same
+    // plug-in in a system folder would therefore be loaded in place of the bundle asked for.
+    const auto alreadyKnown = format.searchPathsForPlugins (juce::FileSearchPath(), false, false);
+    const auto systemPath = format.getDefaultLocationsToSearch();
+    bool inSystemFolder = false;
+    for (int i = 0; i < systemPath.getNumPaths(); ++i)
+        inSystemFolder = inSystemFolder || systemPath[i] == bundle.getParentDirectory();
+    if (alreadyKnown.contains (uri) && ! inSystemFolder)
+    {
+        errorMessage = "another LV2 bundle with the URI " + uri + " is installed in a system folder and hides "
+                       + bundle.getFullPathName();
+        return false;
+    }
+
+    // Loads every bundle in the bundle's folder; the plug-in is then picked by its URI.
+    format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+    format.findAllTypesForFile (found, uri);
+    if (found.isEmpty())
+        errorMessage = "the LV2 plug-in " + uri + " in " + bundle.getFullPathName() + " could not be read";
+    return ! found.isEmpty();
+}
+
+//==============================================================================
+// VST3: JUCE's host stores the component state as base64 text in <VST3PluginState><IComponent>.
+const char* const vst3StateTag = "VST3PluginState";
+const char* const vst3ComponentTag = "IComponent";
+
+bool getVst3State (juce::AudioPluginInstance& instance, juce::MemoryBlock& state, juce::String& errorMessage)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+
+    if (auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = head->getChildByName (vst3ComponentTag))
+            if (state.fromBase64Encoding (component->getAllSubText().trim()) && state.getSize() > 0)
+                return true;
+
+    errorMessage = "the VST3 plug-in reported no component state";
+    return false;
+}
+
+bool setVst3State (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    juce::XmlElement head (vst3StateTag);
+    head.createNewChildElement (vst3ComponentTag)->addTextElement (state.toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (head, hostState);
+    instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    return true;
+}
+
+//==============================================================================
+// LV2: JUCE's plug-in wrapper stores its state as base64 text in the property "<uri>:StateString"
+// of the LV2 state, which JUCE's host hands out as Turtle text.
+struct Lv2StateText
+{
+    juce::String text;
+    int valueStart = -1, valueEnd = -1; // the base64 text between the quotes
+};
+
+bool findLv2StateString (Lv2StateText& s)
+{
+    const auto key = s.text.indexOf (":StateString>");
+    if (key < 0)
+        return false;
+
+    auto i = key + (int) std::strlen (":StateString>");
+    while (i < s.text.length() && juce::CharacterFunctions::isWhitespace (s.text[i]))
+        ++i;
+
+    int quotes = 0;
+    while (i < s.text.length() && s.text[i] == '"' && quotes < 3)
+    {
+        ++i;
+        ++quotes;
+    }
+    if (quotes != 1 && quotes != 3)
+        return false;
+
+    const auto end = s.text.indexOfChar (i, '"');
+    if (end < 0)
+        return false;
+
+    s.valueStart = i;
+    s.valueEnd = end;
+    return true;
+}
+
+bool getLv2State (juce::AudioPluginInstance& instance, Lv2StateText& s, juce::String& errorMessage)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    s.text = hostState.toString();
+
+    if (findLv2StateString (s))
+        return true;
+
+    errorMessage = "the LV2 plug-in's state holds no JUCE state string";
+    return false;
+}
+} // namespace
+
+//==============================================================================
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
                                                        const juce::String& formatName,
                                                        double sampleRate,
                                                        int blockSize,
                                                        juce::String& errorMessage)
 {
-    juce::AudioPluginFormatManager formats;
-    formats.addDefaultFormats();
+    const bool isVst3 = formatName.equalsIgnoreCase ("VST3");
+    const bool isLv2 = formatName.equalsIgnoreCase ("LV2");
 
-    juce::AudioPluginFormat* format = nullptr;
-    for (int i = 0; i < formats.getNumFormats(); ++i)
-        if (formats.getFormat (i)->getName().equalsIgnoreCase (formatName))
-            format = formats.getFormat (i);
-
-    if (format == nullptr)
+    if (! isVst3 && ! isLv2)
     {
         errorMessage = "no plug-in format called " + formatName;
         return nullptr;
     }
 
-    if (! bundle.exists())
+    if (! bundle.isDirectory())
     {
         errorMessage = "no plug-in bundle at " + bundle.getFullPathName();
         return nullptr;
     }
 
-    juce::OwnedArray<juce::PluginDescription> found;
-    if (formatName.equalsIgnoreCase ("LV2"))
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    if (isVst3)
     {
-        // LV2 plug-ins are known by their URI: list what the bundle's folder holds.
-        const juce::FileSearchPath path (bundle.getParentDirectory().getFullPathName());
-        for (const auto& uri : format->searchPathsForPlugins (path, false, false))
-            format->findAllTypesForFile (found, uri);
+        format = std::make_unique<juce::VST3PluginFormat>();
     }
     else
     {
-        format->findAllTypesForFile (found, bundle.getFullPathName());
+        // The LV2 format scans ~/.lv2 when it is created. With the home folder hidden during that
+        // scan an installed copy cannot take the place of the bundle asked for (see findLv2).
+        const ScopedEnvironmentVariable noHome ("HOME", "/nonexistent/brimlow-host");
+        format = std::make_unique<juce::LV2PluginFormat>();
     }
 
-    if (found.isEmpty())
-    {
-        errorMessage = "no " + formatName + " plug-in found in " + bundle.getFullPathName();
+    juce::OwnedArray<juce::PluginDescription> found;
+    if (! (isVst3 ? findVst3 (*format, bundle, found, errorMessage)
+                  : findLv2 (*format, bundle, found, errorMessage)))
         return nullptr;
-    }
 
     auto instance = format->createInstanceFromDescription (*found[0], sampleRate, blockSize, errorMessage);
     if (instance == nullptr && errorMessage.isEmpty())
         errorMessage = "the plug-in in " + bundle.getFullPathName() + " could not be created";
     return instance;
+}
+
+int getReportedLatency (juce::AudioPluginInstance& instance)
+{
+    struct Vst3Latency final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+            Steinberg::Vst::IAudioProcessor* processor = nullptr;
+            if (component != nullptr
+                && component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor) == Steinberg::kResultOk
+                && processor != nullptr)
+            {
+                latency = (int) processor->getLatencySamples();
+                processor->release();
+            }
+        }
+
+        int latency = -1;
+    } visitor;
+
+    instance.getExtensions (visitor);
+    return visitor.latency >= 0 ? visitor.latency : instance.getLatencySamples();
+}
+
+bool getPluginState (juce::AudioPluginInstance& instance, juce::MemoryBlock& state, juce::String& errorMessage)
+{
+    const auto formatName = instance.getPluginDescription().pluginFormatName;
+
+    if (formatName == "VST3")
+        return getVst3State (instance, state, errorMessage);
+
+    if (formatName == "LV2")
+    {
+        Lv2StateText s;
+        if (! getLv2State (instance, s, errorMessage))
+            return false;
+
+        state.reset();
+        if (state.fromBase64Encoding (s.text.substring (s.valueStart, s.valueEnd)) && state.getSize() > 0)
+            return true;
+
+        errorMessage = "the LV2 plug-in's state string is not readable";
+        return false;
+    }
+
+    errorMessage = "no state access for plug-in format " + formatName;
+    return false;
+}
+
+bool setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state, juce::String& errorMessage)
+{
+    const auto formatName = instance.getPluginDescription().pluginFormatName;
+
+    if (formatName == "VST3")
+        return setVst3State (instance, state);
+
+    if (formatName == "LV2")
+    {
+        // The rest of the LV2 state (port values) is kept as the instance reports it now.
+        Lv2StateText s;
+        if (! getLv2State (instance, s, errorMessage))
+            return false;
+
+        const auto text = s.text.substring (0, s.valueStart) + state.toBase64Encoding() + s.text.substring (s.valueEnd);
+        instance.setStateInformation (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+        return true;
+    }
+
+    errorMessage = "no state access for plug-in format " + formatName;
+    return false;
 }
 } // namespace brimlow

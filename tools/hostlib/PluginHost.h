@@ -13,4 +13,15 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
                                                        double sampleRate,
                                                        int blockSize,
                                                        juce::String& errorMessage);
+
+// The latency the plug-in reports for its current settings. A VST3 plug-in built with JUCE
+// announces a change from its own message thread, so the host's copy (getLatencySamples) lags
+// behind until the host's message loop runs; this asks the plug-in's audio processor directly.
+int getReportedLatency (juce::AudioPluginInstance& instance);
+
+// The plug-in's own state block (what its getStateInformation writes), read from and written to
+// a hosted instance through the wrapping of its format (a VST3 component state, an LV2 state
+// property). Both return false and fill errorMessage when the instance's state has no such block.
+bool getPluginState (juce::AudioPluginInstance& instance, juce::MemoryBlock& state, juce::String& errorMessage);
+bool setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state, juce::String& errorMessage);
 } // namespace brimlow

@@ -1,0 +1,137 @@
+#include "storage/PresetFlows.h"
+
+#include "plugin/PluginProcessor.h"
+#include "storage/StorageFiles.h"
+
+namespace velmora
+{
+PresetFlows::PresetFlows (TheBrimlowAudioProcessor& p, KD_PresetMenu& m, std::unique_ptr<PresetDialogs> d)
+    : processor (p), menu (m), dialogs (std::move (d))
+{
+    jassert (dialogs != nullptr);
+}
+
+int PresetFlows::previousPosition (int i, int n)
+{
+    if (n < i)
+        return 0;
+    return (i <= 0 ? n : i) - 1;
+}
+
+int PresetFlows::nextPosition (int i, int n)
+{
+    if (i + 1 >= n)
+        return 0;
+    return i < -1 ? n - 1 : i + 1;
+}
+
+void PresetFlows::showInitialPreset()
+{
+    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    menu.selectPosition (0);
+
+    const auto name = (processor.storedPresetIndex == 0 && processor.presetName.isEmpty())
+                          ? juce::String ("00 - INIT")
+                          : processor.presetName;
+    shownPresetName = name;
+
+    auto index = menu.presetNames.indexOf (name); // exact comparison, first match
+    if (index < 0)
+        index = 1;
+    processor.storedPresetIndex = index;
+
+    // currentIndex now equals storedPresetIndex: the change notification reloads nothing.
+    menu.selectPosition (index);
+    menu.setPresetModified (processor.presetModified);
+}
+
+void PresetFlows::presetMenuChanged()
+{
+    if (menu.currentIndex == processor.storedPresetIndex)
+        return;
+
+    const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
+    processor.loadPresetFile (file);
+
+    processor.currentPresetFile = file;
+    shownPresetName = processor.presetName;
+    processor.storedPresetIndex = menu.currentIndex;
+    processor.presetModified = false;
+}
+
+void PresetFlows::selectPreviousPreset()
+{
+    const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
+    if (h >= 0)
+        menu.selectPosition (h); // the change handler loads it
+}
+
+void PresetFlows::selectNextPreset()
+{
+    const auto h = nextPosition (menu.currentIndex, menu.getNumPresets());
+    if (h >= 0)
+        menu.selectPosition (h);
+}
+
+void PresetFlows::saveUserPreset()
+{
+    const auto file = dialogs->chooseFileToSave ("Save Preset", processor.currentPresetFile, "*.aup");
+    if (file == juce::File())
+        return;
+
+    const auto name = file.getFileNameWithoutExtension();
+    processor.currentPresetFile = file;
+    processor.presetName = name;
+
+    juce::XmlElement element ("TheBrimlow_Preset");
+    processor.writingUserPreset = true;
+    processor.writeStateXml (element);
+    processor.writingUserPreset = false;
+    writeXmlFileSafely (element, file); // a failed write is not reported
+
+    processor.presetModified = false;
+    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+
+    auto index = menu.presetNames.indexOf (name);
+    if (index < 0)
+        index = 1;
+
+    // The change handler loads it when the position differs from storedPresetIndex.
+    menu.selectPosition (index);
+}
+
+void PresetFlows::deleteCurrentPreset()
+{
+    const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
+    const auto message = "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?";
+
+    if (! dialogs->confirmOkCancel (deleteTitle, message))
+        return;
+
+    if (! file.deleteFile())
+        return;
+
+    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+
+    const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
+    if (h >= 0)
+        menu.selectPosition (h);
+}
+
+void PresetFlows::revertCurrentPreset()
+{
+    if (! dialogs->confirmOkCancel (revertTitle, "Do you want to discard your changes and reload the preset "
+                                                    + menu.getPresetName (menu.currentIndex) + "?"))
+        return;
+
+    processor.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
+    processor.presetModified = false;
+    menu.setPresetModified (false);
+}
+
+void PresetFlows::markModified()
+{
+    processor.presetModified = true;
+    menu.setPresetModified (true);
+}
+} // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/KD_PresetMenu.h"
+#include "storage/PresetDialogs.h"
+
+#include <memory>
+
+class TheBrimlowAudioProcessor;
+
+// The preset flows that the editor runs from its preset buttons, from its combo-box
+// listener for the preset menu and from its constructor. The editor owns one of these next to
+// its KD_PresetMenu; everything runs on the message thread.
+namespace velmora
+{
+class PresetFlows
+{
+public:
+    PresetFlows (TheBrimlowAudioProcessor& processor, KD_PresetMenu& menu,
+                 std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
+
+    // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
+    // without reloading it, and show the modified mark.
+    void showInitialPreset();
+
+    // The preset menu's change notification: loads the selected preset unless it is the one
+    // loaded last (a changed text alone, the "*" mark or a re-selection, never reloads).
+    void presetMenuChanged();
+
+    void selectPreviousPreset();  // prevButton: wraps from the first to the last
+    void selectNextPreset();      // nextButton: wraps from the last to the first
+    void saveUserPreset();        // saveButton: "Save Preset" chooser, write, rescan, select
+    void deleteCurrentPreset();   // delButton: OK/Cancel box, delete, rescan, select the previous
+    void revertCurrentPreset();   // resetButton: OK/Cancel box, reload the shown preset's file
+    void markModified();          // the sound changed: presetModified and the "*" mark
+
+    // Position of previous/next in a list of n presets from position i; -1: nothing.
+    static int previousPosition (int i, int n);
+    static int nextPosition (int i, int n);
+
+    // The preset name the editor shows .
+    juce::String shownPresetName;
+
+    static constexpr const char* deleteTitle = "Delete preset";
+    static constexpr const char* revertTitle = "Revert preset";
+
+private:
+    TheBrimlowAudioProcessor& processor;
+    KD_PresetMenu& menu;
+    std::unique_ptr<PresetDialogs> dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFlows)
+};
+} // namespace velmora

@@ -1,0 +1,524 @@
+// Preset files, the preset menu and the preset flows.
+
+#include "StorageTestSupport.h"
+#include "storage/KD_PresetMenu.h"
+#include "storage/PresetFlows.h"
+
+#include <deque>
+
+using velmora::KD_PresetMenu;
+using velmora::PresetFlows;
+
+namespace
+{
+// Answers the flows' dialogs from a script and records what they were asked.
+struct ScriptedDialogs : velmora::PresetDialogs
+{
+    juce::File chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns) override
+    {
+        asked.add ("save:" + title + "|" + start.getFullPathName() + "|" + patterns);
+        return saveAnswer;
+    }
+
+    bool confirmOkCancel (const juce::String& title, const juce::String& message) override
+    {
+        asked.add ("box:" + title + "|" + message);
+        return okAnswer;
+    }
+
+    juce::File saveAnswer;
+    bool okAnswer = true;
+    juce::StringArray asked;
+};
+
+// The editor's side: the combo-box listener that routes the menu's change to the flows.
+struct MenuRouter : juce::ComboBox::Listener
+{
+    MenuRouter (KD_PresetMenu& m, PresetFlows& f) : menu (m), flows (f) { menu.addListener (this); }
+    ~MenuRouter() override { menu.removeListener (this); }
+    void comboBoxChanged (juce::ComboBox* box) override
+    {
+        if (box == &menu)
+            flows.presetMenuChanged();
+    }
+
+    KD_PresetMenu& menu;
+    PresetFlows& flows;
+};
+
+struct MenuEntry
+{
+    int id;         // 0 for a sub-menu or separator
+    juce::String text;
+    bool ticked;
+    int depth;
+};
+
+void listMenu (const juce::PopupMenu& menu, int depth, std::vector<MenuEntry>& out)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        out.push_back ({ item.subMenu != nullptr ? 0 : item.itemID, item.isSeparator ? "---" : item.text,
+                         item.isTicked, depth });
+        if (item.subMenu != nullptr)
+            listMenu (*item.subMenu, depth + 1, out);
+    }
+}
+
+std::string describe (const std::vector<MenuEntry>& entries)
+{
+    juce::String s;
+    for (const auto& e : entries)
+        s << juce::String::repeatedString ("  ", e.depth) << e.id << " " << e.text << (e.ticked ? " (ticked)" : "") << "\n";
+    return s.toStdString();
+}
+
+// A presets tree in a temporary data home, and everything an editor would own.
+class Presets : public ::testing::Test
+{
+protected:
+    juce::File presets() const { return home.presetsFolder(); }
+
+    void makeProcessorAndEditor()
+    {
+        releaseAll();
+        processor = std::make_unique<TheBrimlowAudioProcessor>();
+        loads = std::make_unique<LoadCounter> (*processor->gainParam);
+        menu = std::make_unique<KD_PresetMenu>();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        flows = std::make_unique<PresetFlows> (*processor, *menu, std::move (scripted));
+        router = std::make_unique<MenuRouter> (*menu, *flows);
+    }
+
+    // The editor's start-up, with the change notifications it causes delivered.
+    void startEditor()
+    {
+        flows->showInitialPreset();
+        pumpMessages();
+    }
+
+    void TearDown() override { releaseAll(); }
+
+    void releaseAll()
+    {
+        router.reset();
+        flows.reset();
+        menu.reset();
+        loads.reset();
+        processor.reset();
+    }
+
+    TempDataHome home;
+    std::unique_ptr<TheBrimlowAudioProcessor> processor;
+    std::unique_ptr<LoadCounter> loads;
+    std::unique_ptr<KD_PresetMenu> menu;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<PresetFlows> flows;
+    std::unique_ptr<MenuRouter> router;
+};
+} // namespace
+
+TEST_F (Presets, MenuOrderAndIdsOfThePartsExample)
+{
+    writePresetWithGain (presets().getChildFile ("10 - Lead.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("2 - Crunch.aup"), 0.2);
+    writePresetWithGain (presets().getChildFile ("Bass/Round.aup"), 0.3);
+    writePresetWithGain (presets().getChildFile ("Bass/Deep.aup"), 0.4);
+
+    KD_PresetMenu m;
+    m.setPresetsFolder (presets().getFullPathName() + "/");
+    EXPECT_EQ (m.itemCount, 4);
+    EXPECT_EQ (m.presetNames, juce::StringArray ({ "2 - Crunch", "10 - Lead", "Deep", "Round" }));
+    EXPECT_EQ (m.presetPaths[2], presets().getChildFile ("Bass/Deep.aup").getFullPathName());
+
+    std::vector<MenuEntry> entries;
+    listMenu (m.createPopupMenu(), 0, entries);
+    const std::vector<std::tuple<int, const char*, bool, int>> expected = {
+        { 1, "2 - Crunch", false, 0 }, { 2, "10 - Lead", true, 0 }, { 0, "Bass", false, 0 },
+        { 3, "Deep", false, 1 },       { 4, "Round", false, 1 },    { 0, "---", false, 0 },
+        { -1, "Open presets folder", false, 0 },
+    };
+    ASSERT_EQ (entries.size(), expected.size()) << describe (entries);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (entries[i].id, std::get<0> (expected[i])) << describe (entries);
+        EXPECT_EQ (entries[i].text, std::get<1> (expected[i])) << describe (entries);
+        EXPECT_EQ (entries[i].ticked, std::get<2> (expected[i])) << describe (entries);
+        EXPECT_EQ (entries[i].depth, std::get<3> (expected[i])) << describe (entries);
+    }
+}
+
+TEST_F (Presets, ExtensionInAnyCaseHiddenFoldersAndNaturalOrderIgnoringCase)
+{
+    writePresetWithGain (presets().getChildFile ("Loud.AUP"), 0.1);
+    writePresetWithGain (presets().getChildFile ("apple.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("Banana.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile (".hidden/Secret.aup"), 0.1);
+    ASSERT_TRUE (presets().getChildFile ("notes.txt").replaceWithText ("x"));
+    ASSERT_TRUE (presets().getChildFile ("Old.aup.bak").replaceWithText ("x"));
+    ASSERT_TRUE (presets().getChildFile ("aup").replaceWithText ("x"));
+    ASSERT_TRUE (presets().getChildFile ("Empty").createDirectory());
+
+    KD_PresetMenu m;
+    m.setPresetsFolder (presets().getFullPathName());
+    EXPECT_EQ (m.presetNames, juce::StringArray ({ "Secret", "apple", "Banana", "Loud" }));
+
+    std::vector<MenuEntry> entries;
+    listMenu (m.createPopupMenu(), 0, entries);
+    juce::StringArray texts;
+    for (const auto& e : entries)
+        texts.add (juce::String::repeatedString (">", e.depth) + e.text);
+    EXPECT_EQ (texts, juce::StringArray ({ ".hidden", ">Secret", "apple", "Banana", "Empty", "Loud", "---",
+                                           "Open presets folder" }))
+        << describe (entries);
+}
+
+TEST_F (Presets, MissingOrEmptyFolderGivesOnlyTheOpenItem)
+{
+    for (const auto& folder : { presets().getFullPathName(), juce::String(), juce::String ("relative/") })
+    {
+        KD_PresetMenu m;
+        m.setPresetsFolder (folder);
+        EXPECT_EQ (m.itemCount, 0);
+        std::vector<MenuEntry> entries;
+        listMenu (m.createPopupMenu(), 0, entries);
+        // JUCE drops a separator at the top of an empty menu.
+        ASSERT_EQ (entries.size(), 1u) << describe (entries);
+        EXPECT_EQ (entries[0].text, "Open presets folder");
+    }
+}
+
+TEST_F (Presets, FolderLinksThatLoopAreNotFollowedForever)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    ASSERT_TRUE (presets().createSymbolicLink (presets().getChildFile ("Loop"), false));
+    ASSERT_TRUE (presets().createSymbolicLink (presets().getChildFile ("Loop2"), false));
+    KD_PresetMenu m;
+    m.setPresetsFolder (presets().getFullPathName());
+    EXPECT_EQ (m.presetNames, juce::StringArray ({ "A" }));
+}
+
+TEST_F (Presets, PreviousAndNextPositions)
+{
+    // n = 3
+    EXPECT_EQ (PresetFlows::previousPosition (0, 3), 2);
+    EXPECT_EQ (PresetFlows::previousPosition (1, 3), 0);
+    EXPECT_EQ (PresetFlows::previousPosition (2, 3), 1);
+    EXPECT_EQ (PresetFlows::previousPosition (5, 3), 0);
+    EXPECT_EQ (PresetFlows::nextPosition (2, 3), 0);
+    EXPECT_EQ (PresetFlows::nextPosition (0, 3), 1);
+    EXPECT_EQ (PresetFlows::nextPosition (-5, 3), 2);
+    // empty list: previous gives -1 only from position 0
+    EXPECT_EQ (PresetFlows::previousPosition (0, 0), -1);
+    EXPECT_EQ (PresetFlows::nextPosition (0, 0), 0);
+}
+
+TEST_F (Presets, PreviousAndNextWrapAndLoad)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    writePresetWithGain (presets().getChildFile ("C.aup"), 0.3);
+    makeProcessorAndEditor();
+    startEditor();
+    EXPECT_EQ (menu->getText(), "B");
+    EXPECT_EQ (loads->count, 0);
+
+    flows->selectPreviousPreset();
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "A");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+
+    flows->selectPreviousPreset(); // the first wraps to the last
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "C");
+    EXPECT_EQ (menu->currentIndex, 2);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.3f);
+    EXPECT_EQ (processor->storedPresetIndex, 2);
+    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("C.aup"));
+    EXPECT_EQ (flows->shownPresetName, "C");
+
+    flows->selectNextPreset(); // the last wraps to the first
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "A");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+    EXPECT_EQ (loads->count, 3);
+}
+
+TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
+{
+    writePresetWithGain (presets().getChildFile ("Factory/Clean.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("User/Mine.aup"), 0.2);
+    makeProcessorAndEditor();
+    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("User"));
+    startEditor();
+    EXPECT_EQ (menu->getText(), "Mine");
+
+    processor->gainParam->setValue (0.77f);
+    processor->newCurrentWidth = 1000;
+    processor->hqParam->setValue (1.0f);
+    flows->markModified();
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "Mine*");
+    EXPECT_TRUE (processor->presetModified);
+
+    const auto target = presets().getChildFile ("User/New Sound.aup");
+    dialogs->saveAnswer = target;
+    flows->saveUserPreset();
+
+    ASSERT_EQ (dialogs->asked.size(), 1);
+    EXPECT_EQ (dialogs->asked[0], "save:Save Preset|" + presets().getChildFile ("User").getFullPathName() + "|*.aup");
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_EQ (processor->presetName, "New Sound");
+    EXPECT_EQ (processor->currentPresetFile, target);
+    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->writingUserPreset);
+    EXPECT_EQ (menu->getText(), "New Sound");
+    EXPECT_EQ (menu->presetNames, juce::StringArray ({ "Clean", "Mine", "New Sound" }));
+
+    auto doc = juce::XmlDocument::parse (target);
+    ASSERT_NE (doc, nullptr);
+    EXPECT_EQ (doc->getTagName(), "TheBrimlow_Preset");
+    EXPECT_EQ (doc->getStringAttribute ("presetName"), "New Sound");
+    EXPECT_FLOAT_EQ ((float) doc->getDoubleAttribute ("Gain"), 0.77f);
+    EXPECT_FALSE (doc->hasAttribute ("newCurrentWidth"));
+    EXPECT_FALSE (doc->hasAttribute ("newCurrentHeight"));
+    EXPECT_FALSE (doc->hasAttribute ("isHQ"));
+    EXPECT_TRUE (target.loadFileAsString().contains ("\r\n"));
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2)
+        << "no temporary file is left behind";
+
+    pumpMessages();
+    pumpMessages();
+    EXPECT_EQ (loads->count, 1);
+    EXPECT_EQ (processor->storedPresetIndex, 2);
+    EXPECT_EQ (flows->shownPresetName, "New Sound");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.77f);
+    EXPECT_EQ (processor->newCurrentWidth, 1000);
+    EXPECT_FLOAT_EQ (processor->hqParam->getValue(), 1.0f);
+}
+
+TEST_F (Presets, CancelledSaveChangesNothing)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    makeProcessorAndEditor();
+    startEditor();
+    flows->markModified();
+    dialogs->saveAnswer = juce::File();
+    flows->saveUserPreset();
+    pumpMessages();
+    EXPECT_TRUE (processor->presetModified);
+    EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (loads->count, 0);
+}
+
+TEST_F (Presets, DeletingTheFirstOfThreeShowsAndLoadsTheLast)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    writePresetWithGain (presets().getChildFile ("C.aup"), 0.3);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (1); // choose A from the menu
+    pumpMessages();
+    ASSERT_EQ (menu->getText(), "A");
+    ASSERT_EQ (loads->count, 1);
+
+    dialogs->okAnswer = false;
+    flows->deleteCurrentPreset();
+    pumpMessages();
+    EXPECT_TRUE (presets().getChildFile ("A.aup").existsAsFile());
+    EXPECT_EQ (menu->getText(), "A");
+
+    dialogs->okAnswer = true;
+    flows->deleteCurrentPreset();
+    ASSERT_EQ (dialogs->asked.size(), 2);
+    EXPECT_EQ (dialogs->asked[1], "box:Delete preset|Do you want to permanently delete A?");
+    EXPECT_FALSE (presets().getChildFile ("A.aup").exists());
+    pumpMessages();
+    EXPECT_EQ (menu->presetNames, juce::StringArray ({ "B", "C" }));
+    EXPECT_EQ (menu->getText(), "C");
+    EXPECT_EQ (menu->currentIndex, 1);
+    EXPECT_EQ (loads->count, 2);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.3f);
+    EXPECT_EQ (processor->storedPresetIndex, 1);
+}
+
+TEST_F (Presets, ReselectingTheShownPresetDoesNotReloadIt)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (1);
+    pumpMessages();
+    ASSERT_EQ (loads->count, 1);
+
+    processor->gainParam->setValue (0.6f);
+    flows->markModified();
+    pumpMessages();
+    ASSERT_EQ (menu->getText(), "A*");
+
+    menu->handlePopupResult (1); // A again, although it carries the mark
+    pumpMessages();
+    EXPECT_EQ (loads->count, 1);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
+    EXPECT_EQ (menu->getText(), "A");
+
+    // Dismissing the menu or "Open presets folder" (no result id) changes nothing either.
+    menu->handlePopupResult (0);
+    menu->handlePopupResult (-1);
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "A");
+    EXPECT_EQ (menu->currentIndex, 0);
+    EXPECT_EQ (loads->count, 1);
+}
+
+TEST_F (Presets, WithoutInitTheDefaultsStayAndPositionOneIsShown)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.9);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.9);
+    writePresetWithGain (presets().getChildFile ("C.aup"), 0.9);
+    makeProcessorAndEditor();
+    EXPECT_EQ (processor->initPresetFile, juce::File());
+    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
+
+    startEditor();
+    EXPECT_EQ (menu->getText(), "B");
+    EXPECT_EQ (menu->currentIndex, 1);
+    EXPECT_EQ (processor->storedPresetIndex, 1);
+    EXPECT_EQ (loads->count, 0);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
+}
+
+// Only the direct sub-folders of presetsPath are searched, and the first match wins.
+TEST_F (Presets, StartupSearchLooksOnlyInSubFolders)
+{
+    writePresetWithGain (presets().getChildFile ("00 - INIT.aup"), 0.9);
+    writePresetWithGain (presets().getChildFile ("Deep/Nested/00 - INIT.aup"), 0.9);
+    makeProcessorAndEditor();
+    EXPECT_EQ (processor->initPresetFile, juce::File());
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
+
+    writePresetWithGain (presets().getChildFile ("Other/00 - INIT.AUP"), 0.35);
+    makeProcessorAndEditor();
+    EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Other/00 - INIT.AUP"));
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.35f);
+}
+
+TEST_F (Presets, InitPresetIsLoadedAtStartAndShownWithoutReloading)
+{
+    writePresetWithGain (presets().getChildFile ("Factory/A.aup"), 0.9);
+    writePreset (presets().getChildFile ("Factory/00 - INIT.aup"),
+                 { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "newCurrentWidth", "1200" }, { "isHQ", "1" } });
+    writePresetWithGain (presets().getChildFile ("User/00 - INIT.txt"), 0.9);
+    makeProcessorAndEditor();
+    EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Factory/00 - INIT.aup"));
+    EXPECT_EQ (processor->presetName, "00 - INIT");
+    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.25f);
+    EXPECT_EQ (processor->newCurrentWidth, 700);
+    EXPECT_FLOAT_EQ (processor->hqParam->getValue(), 0.0f);
+
+    // The first prepare re-announces the loaded values instead of the defaults.
+    processor->prepareToPlay (48000.0, 256);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.25f);
+
+    const auto loadsBefore = loads->count;
+    startEditor();
+    EXPECT_EQ (menu->getText(), "00 - INIT");
+    EXPECT_EQ (menu->currentIndex, 0);
+    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_EQ (flows->shownPresetName, "00 - INIT");
+    EXPECT_EQ (loads->count, loadsBefore);
+}
+
+TEST_F (Presets, ANewEditorShowsThePresetLoadedLastAndItsMark)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    writePresetWithGain (presets().getChildFile ("C.aup"), 0.3);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (3);
+    pumpMessages();
+    flows->markModified();
+    ASSERT_EQ (loads->count, 1);
+
+    // Close the editor and open a new one.
+    router.reset();
+    flows.reset();
+    menu = std::make_unique<KD_PresetMenu>();
+    flows = std::make_unique<PresetFlows> (*processor, *menu, std::make_unique<ScriptedDialogs>());
+    router = std::make_unique<MenuRouter> (*menu, *flows);
+    startEditor();
+    EXPECT_EQ (menu->getText(), "C*");
+    EXPECT_EQ (flows->shownPresetName, "C");
+    EXPECT_EQ (loads->count, 1);
+}
+
+TEST_F (Presets, RevertReloadsTheShownPresetAfterOk)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (2);
+    pumpMessages();
+    processor->gainParam->setValue (0.6f);
+    flows->markModified();
+    pumpMessages();
+
+    dialogs->okAnswer = false;
+    flows->revertCurrentPreset();
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
+    EXPECT_TRUE (processor->presetModified);
+
+    dialogs->okAnswer = true;
+    flows->revertCurrentPreset();
+    EXPECT_TRUE (dialogs->asked[1].startsWith ("box:Revert preset|"));
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.2f);
+    EXPECT_FALSE (processor->presetModified);
+    EXPECT_EQ (menu->getText(), "B");
+    pumpMessages();
+    EXPECT_EQ (processor->storedPresetIndex, 1);
+}
+
+TEST_F (Presets, AListedFileThatIsNotAPresetLoadsNothingButIsSelected)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    ASSERT_TRUE (presets().getChildFile ("Broken.aup").replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\""));
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (1); // A
+    pumpMessages();
+    menu->handlePopupResult (2); // Broken
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "Broken");
+    EXPECT_EQ (processor->storedPresetIndex, 1);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+    EXPECT_EQ (processor->presetName, "A");
+}
+
+TEST_F (Presets, MenuIgnoresKeysAndShowsTheModifiedMark)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    KD_PresetMenu m;
+    m.setPresetsFolder (presets().getFullPathName());
+    m.currentIndex = 0;
+    m.setPresetModified (true);
+    EXPECT_EQ (m.getText(), "A*");
+    EXPECT_FALSE (m.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_FALSE (m.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (m.getText(), "A*");
+    m.setPresetModified (false);
+    EXPECT_EQ (m.getText(), "A");
+    m.currentIndex = 7;
+    m.setPresetModified (false);
+    EXPECT_EQ (m.getText(), "");
+
+    m.setTooltip ("Presets");
+    EXPECT_EQ (m.getTooltip(), "Presets");
+}

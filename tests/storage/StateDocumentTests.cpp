@@ -1,0 +1,298 @@
+// At processor level: the document, the binary wrapper, the 200 ms rule and bad input.
+
+#include "StorageTestSupport.h"
+
+namespace
+{
+// A host block holding the given XML text in JUCE's binary wrapper ("VC2!", n, text, zero byte).
+juce::MemoryBlock hostBlock (const juce::String& xmlText)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    const auto utf8 = xmlText.toUTF8();
+    const auto n = (int) utf8.sizeInBytes() - 1;
+    out.writeInt (n);
+    out.write (utf8.getAddress(), (size_t) n);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock hostBlock (const juce::XmlElement& element)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (element, block);
+    return block;
+}
+
+void setState (TheBrimlowAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::XmlElement stateWith (std::initializer_list<std::pair<const char*, juce::String>> attributes)
+{
+    juce::XmlElement element ("TheBrimlow_Preset");
+    for (const auto& [name, value] : attributes)
+        element.setAttribute (name, value);
+    return element;
+}
+
+class StateDocument : public ::testing::Test
+{
+protected:
+    TempDataHome home; // no settings or presets: every processor starts from the defaults
+};
+} // namespace
+
+TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
+{
+    TheBrimlowAudioProcessor p;
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+
+    const auto* bytes = static_cast<const char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (bytes + 8));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_FALSE (text.containsChar ('\n')) << "the host block holds the element on a single line";
+
+    auto doc = juce::parseXML (text);
+    ASSERT_NE (doc, nullptr);
+    EXPECT_EQ (doc->getTagName(), "TheBrimlow_Preset");
+    EXPECT_EQ (doc->getNumChildElements(), 0);
+
+    struct Row { const char* name; const char* value; };
+    const Row expected[] = {
+        { "presetName", "" }, { "majorVersion", "1" }, { "minorVersion", "0" }, { "revisionVersion", "0" },
+        { "Power", "1" }, { "Gain", "0.5" }, { "Tone", "0.5" }, { "Volume", "0.5" }, { "InputGain", "0.5" },
+        { "OutputGain", "0.5" }, { "Mix", "1" }, { "HQ", "0" }, { "NoiseGate", "0" }, { "CircuitType", "0" },
+        { "newCurrentWidth", "700" }, { "newCurrentHeight", "600" }, { "isHQ", "0" },
+    };
+    ASSERT_EQ (doc->getNumAttributes(), (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        EXPECT_EQ (doc->getAttributeName (i), expected[i].name);
+        EXPECT_DOUBLE_EQ (doc->getAttributeValue (i).getDoubleValue(), juce::String (expected[i].value).getDoubleValue());
+    }
+    EXPECT_EQ (doc->getStringAttribute ("CircuitType"), "0");
+    EXPECT_EQ (doc->getStringAttribute ("newCurrentWidth"), "700");
+}
+
+// Save in one instance, restore in a fresh one before its first prepareToPlay (Parts 1.1, 1.3).
+TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
+{
+    TheBrimlowAudioProcessor a;
+    a.gainParam->setValue (0.8f);
+    a.toneParam->setValue (0.3f);
+    a.mixParam->setValue (0.6f);
+    a.noiseGateParam->setValue (0.25f);
+    a.powerParam->setValue (0.0f);
+    setParameterRealValue (*a.circuitTypeParam, 2.0f);
+    a.hqParam->setValue (1.0f);
+    a.newCurrentWidth = 910;
+    a.newCurrentHeight = 780;
+    a.presetName = "Stage Lead";
+
+    juce::MemoryBlock block;
+    a.getStateInformation (block);
+
+    TheBrimlowAudioProcessor b;
+    setState (b, block);
+    EXPECT_EQ (b.newCurrentWidth, 910);
+    EXPECT_EQ (b.newCurrentHeight, 780);
+
+    b.prepareToPlay (48000.0, 256);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ (b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue())
+            << b.getParameters()[i]->getName (100);
+    EXPECT_FLOAT_EQ (b.hqParam->getValue(), 1.0f);
+    EXPECT_TRUE (b.isHqActive());
+    EXPECT_EQ (b.presetName, "Stage Lead");
+    EXPECT_EQ (b.newCurrentWidth, 910);
+    EXPECT_EQ (b.newCurrentHeight, 780);
+}
+
+TEST_F (StateDocument, SizeAndHqOnlyWithin200msOfSetStateInformation)
+{
+    TheBrimlowAudioProcessor p;
+    setState (p, hostBlock (stateWith ({ { "Gain", "0.5" } }))); // now: setStateTime is recent
+    juce::Thread::sleep (250);
+
+    p.readStateXml (stateWith ({ { "newCurrentWidth", "1000" }, { "newCurrentHeight", "900" }, { "isHQ", "1" },
+                                 { "Gain", "0.7" } }));
+    EXPECT_EQ (p.newCurrentWidth, 700);
+    EXPECT_EQ (p.newCurrentHeight, 600);
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.7f); // the sound is applied
+}
+
+TEST_F (StateDocument, APresetFileNeverRestoresSizeOrHq)
+{
+    const auto preset = home.root.getChildFile ("Big.aup");
+    writePreset (preset, { { "presetName", "Big" }, { "Gain", "0.9" }, { "HQ", "1" }, { "newCurrentWidth", "1400" },
+                           { "newCurrentHeight", "1200" }, { "isHQ", "1" } });
+
+    TheBrimlowAudioProcessor p;
+    // Even right after a host state arrived, inside the 200 ms window.
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "800" }, { "newCurrentHeight", "650" } })));
+    p.loadPresetFile (preset);
+
+    EXPECT_EQ (p.newCurrentWidth, 800);
+    EXPECT_EQ (p.newCurrentHeight, 650);
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
+    EXPECT_EQ (p.presetName, "Big");
+}
+
+TEST_F (StateDocument, HostStateWithoutIsHqSwitchesHqOffAndHqAttributeIsNeverApplied)
+{
+    TheBrimlowAudioProcessor p;
+    p.hqParam->setValue (1.0f);
+    setState (p, hostBlock (stateWith ({ { "HQ", "1" } })));
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
+
+    setState (p, hostBlock (stateWith ({ { "HQ", "0" }, { "isHQ", "1" } })));
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 1.0f);
+}
+
+TEST_F (StateDocument, WidthOrHeightBelowOneKeepsTheCurrentSize)
+{
+    TheBrimlowAudioProcessor p;
+    p.newCurrentWidth = 800;
+    p.newCurrentHeight = 640;
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "0" }, { "newCurrentHeight", "650" } })));
+    EXPECT_EQ (p.newCurrentWidth, 800);
+    EXPECT_EQ (p.newCurrentHeight, 650);
+
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "-3" }, { "newCurrentHeight", "wide" } })));
+    EXPECT_EQ (p.newCurrentWidth, 800);
+    EXPECT_EQ (p.newCurrentHeight, 650);
+
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "900px" } }))); // atoi: the leading number
+    EXPECT_EQ (p.newCurrentWidth, 900);
+}
+
+TEST_F (StateDocument, CircuitTypeIsAnIntegerInItsOwnUnits)
+{
+    TheBrimlowAudioProcessor p;
+    setState (p, hostBlock (stateWith ({ { "CircuitType", "5" } })));
+    EXPECT_NEAR (p.circuitTypeParam->getValue(), 5.0f / 23.0f, 1e-6f);
+
+    setState (p, hostBlock (stateWith ({ { "CircuitType", "2.9" } })));
+    EXPECT_NEAR (p.circuitTypeParam->getValue(), 2.0f / 23.0f, 1e-6f);
+
+    setState (p, hostBlock (stateWith ({ { "Gain", "0.1" } })));
+    EXPECT_FLOAT_EQ (p.circuitTypeParam->getValue(), 0.0f);
+}
+
+TEST_F (StateDocument, MissingAttributesResetToDefaults)
+{
+    TheBrimlowAudioProcessor p;
+    p.gainParam->setValue (0.9f);
+    p.mixParam->setValue (0.1f);
+    p.presetName = "Old";
+    setState (p, hostBlock (stateWith ({ { "Tone", "0.25" } })));
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (p.mixParam->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (p.toneParam->getValue(), 0.25f);
+    EXPECT_EQ (p.presetName, "");
+}
+
+// Departure: values outside 0 ... 1 are clamped, text that is not a finite number falls back.
+TEST_F (StateDocument, ForeignNumbersStayNormalised)
+{
+    TheBrimlowAudioProcessor p;
+    setState (p, hostBlock (stateWith ({ { "Gain", "5" }, { "Tone", "-2" }, { "Volume", "abc" }, { "isHQ", "7" } })));
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (p.toneParam->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (p.volumeParam->getValue(), 0.0f); // unparsable text reads as 0
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 1.0f);
+}
+
+TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
+{
+    const auto good = hostBlock (stateWith ({ { "presetName", "Changed" }, { "Gain", "0.9" },
+                                              { "newCurrentWidth", "1000" }, { "isHQ", "1" } }));
+
+    auto withByte = [] (juce::MemoryBlock block, size_t index, char value)
+    {
+        block[index] = value;
+        return block;
+    };
+    auto withLength = [] (juce::MemoryBlock block, juce::uint32 length)
+    {
+        auto* p = static_cast<char*> (block.getData()) + 4;
+        p[0] = (char) (length & 0xff);
+        p[1] = (char) ((length >> 8) & 0xff);
+        p[2] = (char) ((length >> 16) & 0xff);
+        p[3] = (char) ((length >> 24) & 0xff);
+        return block;
+    };
+    auto firstBytes = [] (const juce::MemoryBlock& block, size_t n) { return juce::MemoryBlock (block.getData(), n); };
+
+    struct Case { const char* name; juce::MemoryBlock block; };
+    const Case cases[] = {
+        { "empty", {} },
+        { "magic only", firstBytes (good, 4) },
+        { "header only (8 bytes)", firstBytes (good, 8) },
+        { "other magic", withByte (good, 0, 'X') },
+        { "stored length 0", withLength (good, 0) },
+        { "stored length larger than the block", withLength (good, (juce::uint32) good.getSize() - 7) },
+        { "stored length far beyond the block", withLength (good, 0xfffffff0u) },
+        { "block cut short", firstBytes (good, good.getSize() / 2) },
+        { "text that is not XML", hostBlock (juce::String ("this is not a state")) },
+        { "element cut off in its start tag", hostBlock (juce::String ("<TheBrimlow_Preset Gain=\"0.9\"")) },
+        { "element without its end tag", hostBlock (juce::String ("<TheBrimlow_Preset Gain=\"0.9\">")) },
+        { "unknown entity", hostBlock (juce::String ("<TheBrimlow_Preset presetName=\"&nope;\" Gain=\"0.9\"/>")) },
+        { "binary garbage", hostBlock (juce::String ("\x01\x02\x03<<>>")) },
+        { "other root tag", hostBlock (juce::String ("<OtherPlugin_Preset Gain=\"0.9\" isHQ=\"1\"/>")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TheBrimlowAudioProcessor p;
+        p.gainParam->setValue (0.2f);
+        p.newCurrentWidth = 800;
+        p.presetName = "Kept";
+        const auto before = stateDocumentOf (p);
+
+        p.setStateInformation (c.block.getData(), (int) c.block.getSize());
+
+        const auto after = stateDocumentOf (p);
+        ASSERT_NE (before, nullptr);
+        ASSERT_NE (after, nullptr);
+        EXPECT_TRUE (after->isEquivalentTo (before.get(), false))
+            << before->toString().toStdString() << "\n" << after->toString().toStdString();
+    }
+
+    // The good block itself does change the state.
+    TheBrimlowAudioProcessor p;
+    setState (p, good);
+    EXPECT_EQ (p.presetName, "Changed");
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
+    EXPECT_EQ (p.newCurrentWidth, 1000);
+}
+
+TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
+{
+    const auto broken = home.root.getChildFile ("Broken.aup");
+    const auto other = home.root.getChildFile ("Other.aup");
+    ASSERT_TRUE (broken.replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\"")); // cut off
+    ASSERT_TRUE (other.replaceWithText ("<?xml version=\"1.0\"?><Other Gain=\"0.9\"/>"));
+
+    TheBrimlowAudioProcessor p;
+    p.gainParam->setValue (0.2f);
+    p.presetName = "Kept";
+    for (const auto& file : { broken, other, home.root.getChildFile ("Missing.aup"), juce::File() })
+    {
+        p.loadPresetFile (file);
+        EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.2f) << file.getFullPathName();
+        EXPECT_EQ (p.presetName, "Kept");
+    }
+}

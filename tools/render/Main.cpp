@@ -1,0 +1,525 @@
+// brimlow-render: renders audio through the built or installed plug-in from the command line.
+
+#include "DemoRiff.h"
+#include "ParameterTable.h"
+#include "Render.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <unistd.h>
+
+namespace
+{
+using namespace brimlow;
+
+constexpr int exitError = 1;
+constexpr int exitUsage = 2;
+constexpr double progressThresholdSeconds = 10.0;
+
+const char* const usage = R"(usage: brimlow-render [options] [INPUT ...]
+
+Renders WAV or AIFF files (mono or stereo, any rate) through The Brimlow, loaded as a plug-in the
+way a DAW loads it. With no INPUT it renders a built-in demo riff (a synthesised DI guitar).
+
+Output
+  -o, --output FILE       output WAV for a single input or the demo
+  --out-dir DIR           folder for the outputs, named "<input name>-brimlow.wav"
+                          (default: next to each input; the demo's is "brimlow-demo.wav")
+  --bits 16|24|32         output sample format, 32 = float (default 24)
+  --plot FILE.png         draw input and output waveforms and spectra (one input or the demo)
+  --save-demo FILE        also write the demo riff itself (the dry DI signal)
+  --save-preset FILE.aup  write the resulting settings as a preset
+                          (with no INPUT, -o or --plot, these two render nothing)
+
+Settings (the preset first, then every --set in order)
+  --preset FILE.aup       a preset file of The Brimlow, applied through the plug-in's state
+  --set ID=VALUE          a parameter in its own units:
+                            POWER on|off        GAIN, TONE, VOL, MIX, GATE 0..100 (%)
+                            IGAIN, OGAIN -24..24 (dB)   HQ on|off   MODS Default|Hot|Fat or 0..2
+
+Plug-in
+  --format vst3|lv2       plug-in format (default vst3)
+  --plugin PATH           bundle to load (default: ~/.vst3/The Brimlow.vst3, ~/.lv2/The Brimlow.lv2)
+  --block N               block size in samples, 16..8192 (default 512)
+  --rate HZ               sample rate of the demo riff, 22050..192000 (default 48000);
+                          files always render at their own rate
+  -h, --help              this text
+)";
+
+struct Options
+{
+    std::vector<juce::File> inputs;
+    juce::File output, outDir, plot, saveDemo, savePreset, preset, plugin;
+    juce::String formatName = "VST3";
+    int blockSize = 512;
+    std::optional<int> demoRate;
+    int bits = 24;
+    std::vector<ParameterSetting> settings;
+    juce::StringArray settingTexts; // as typed, for the plot
+    bool help = false;
+};
+
+struct Failure
+{
+    int code = 0;
+    juce::String message;
+};
+
+void fail (Failure& f, int code, const juce::String& message)
+{
+    if (f.code == 0)
+    {
+        f.code = code;
+        f.message = message;
+    }
+}
+
+bool parseInteger (const juce::String& text, int low, int high, int& value)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || ! t.containsOnly ("0123456789") || t.length() > 9)
+        return false;
+    value = t.getIntValue();
+    return value >= low && value <= high;
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+Options parseArguments (const juce::StringArray& args, Failure& failure)
+{
+    Options o;
+
+    for (int i = 0; i < args.size() && failure.code == 0; ++i)
+    {
+        auto arg = args[i];
+        juce::String value;
+        bool hasInlineValue = false;
+
+        if (arg.startsWith ("--") && arg.contains ("="))
+        {
+            value = arg.fromFirstOccurrenceOf ("=", false, false);
+            arg = arg.upToFirstOccurrenceOf ("=", false, false);
+            hasInlineValue = true;
+        }
+
+        auto next = [&] () -> std::optional<juce::String>
+        {
+            if (hasInlineValue)
+                return value;
+            if (i + 1 < args.size())
+                return args[++i];
+            fail (failure, exitUsage, arg + " needs a value");
+            return std::nullopt;
+        };
+
+        if (arg == "-h" || arg == "--help")
+        {
+            o.help = true;
+        }
+        else if (arg == "-o" || arg == "--output")
+        {
+            if (auto v = next()) o.output = fileArgument (*v);
+        }
+        else if (arg == "--out-dir")
+        {
+            if (auto v = next()) o.outDir = fileArgument (*v);
+        }
+        else if (arg == "--plot")
+        {
+            if (auto v = next()) o.plot = fileArgument (*v);
+        }
+        else if (arg == "--save-demo")
+        {
+            if (auto v = next()) o.saveDemo = fileArgument (*v);
+        }
+        else if (arg == "--save-preset")
+        {
+            if (auto v = next()) o.savePreset = fileArgument (*v);
+        }
+        else if (arg == "--preset")
+        {
+            if (auto v = next()) o.preset = fileArgument (*v);
+        }
+        else if (arg == "--plugin")
+        {
+            if (auto v = next()) o.plugin = fileArgument (*v);
+        }
+        else if (arg == "--format")
+        {
+            if (auto v = next())
+            {
+                if (v->equalsIgnoreCase ("vst3")) o.formatName = "VST3";
+                else if (v->equalsIgnoreCase ("lv2")) o.formatName = "LV2";
+                else fail (failure, exitUsage, "--format " + *v + ": expected vst3 or lv2");
+            }
+        }
+        else if (arg == "--block")
+        {
+            if (auto v = next(); v && ! parseInteger (*v, 16, 8192, o.blockSize))
+                fail (failure, exitUsage, "--block " + *v + ": expected a whole number 16..8192");
+        }
+        else if (arg == "--rate")
+        {
+            int rate = 0;
+            if (auto v = next(); v && ! parseInteger (*v, 22050, 192000, rate))
+                fail (failure, exitUsage, "--rate " + *v + ": expected a whole number 22050..192000");
+            o.demoRate = rate;
+        }
+        else if (arg == "--bits")
+        {
+            if (auto v = next(); v && ! (parseInteger (*v, 16, 32, o.bits) && (o.bits == 16 || o.bits == 24 || o.bits == 32)))
+                fail (failure, exitUsage, "--bits " + *v + ": expected 16, 24 or 32");
+        }
+        else if (arg == "--set")
+        {
+            auto v = next();
+            if (! v)
+                continue;
+            if (! v->contains ("="))
+            {
+                fail (failure, exitUsage, "--set " + *v + ": expected ID=VALUE, for example GAIN=70");
+                continue;
+            }
+            const auto id = v->upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto text = v->fromFirstOccurrenceOf ("=", false, false);
+            const auto* parameter = findParameter (id.toStdString());
+            if (parameter == nullptr)
+            {
+                fail (failure, exitUsage, "unknown parameter ID \"" + id + "\" (known: " + parameterIdList() + ")");
+                continue;
+            }
+            float number = 0.0f;
+            std::string reason;
+            if (! parseValue (*parameter, text.toStdString(), number, reason))
+            {
+                fail (failure, exitUsage, juce::String (parameter->id) + "=" + text + ": " + reason);
+                continue;
+            }
+            o.settings.push_back ({ parameter, number });
+            o.settingTexts.add (juce::String (parameter->id) + "=" + formatValue (*parameter, number));
+        }
+        else if (arg.startsWith ("-") && arg != "-")
+        {
+            fail (failure, exitUsage, "unknown option " + arg + " (see --help)");
+        }
+        else
+        {
+            o.inputs.push_back (fileArgument (arg));
+        }
+    }
+    return o;
+}
+
+bool folderIsWritable (const juce::File& file, Failure& failure, const juce::String& what)
+{
+    const auto folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+    {
+        fail (failure, exitError, "cannot write " + what + " " + file.getFullPathName() + ": no folder "
+                                      + folder.getFullPathName());
+        return false;
+    }
+    if (! folder.hasWriteAccess() || file.isDirectory())
+    {
+        fail (failure, exitError, "cannot write " + what + " " + file.getFullPathName() + ": the folder is not writable");
+        return false;
+    }
+    return true;
+}
+
+juce::String formatDecibels (double gain)
+{
+    const auto dB = juce::Decibels::gainToDecibels (gain, -1000.0);
+    return dB <= -1000.0 ? juce::String ("-inf") : juce::String (dB, 1);
+}
+
+juce::String describeChannels (int channels)
+{
+    return channels == 1 ? "mono" : "stereo";
+}
+
+struct Job
+{
+    juce::String name;   // the input's file name, or "demo"
+    std::unique_ptr<AudioSource> source;
+    juce::File output;
+};
+
+bool writeDemoRiff (const juce::AudioBuffer<float>& riff, double rate, int bits, const juce::File& file)
+{
+    juce::TemporaryFile temp (file);
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile());
+        if (! stream->openedOk())
+            return false;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream.get(), rate, 1, bits, {}, 0));
+        if (writer == nullptr)
+            return false;
+        stream.release();
+        if (! writer->writeFromAudioSampleBuffer (riff, 0, riff.getNumSamples()) || ! writer->flush())
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+void printSummary (const Job& job, int channels, double rate, const RenderReport& r)
+{
+    const double rtf = r.processingSeconds / juce::jmax (1.0e-9, r.audioSeconds);
+    std::printf ("%s -> %s: in peak %s dBFS, RMS %s dBFS; out peak %s dBFS, RMS %s dBFS; latency %d samples; "
+                 "%.2f s %s at %d Hz; real-time factor %.4f (%.0fx real time)\n",
+                 job.name.toRawUTF8(), job.output.getFullPathName().toRawUTF8(),
+                 formatDecibels (r.inputPeak).toRawUTF8(), formatDecibels (r.inputRms).toRawUTF8(),
+                 formatDecibels (r.outputPeak).toRawUTF8(), formatDecibels (r.outputRms).toRawUTF8(),
+                 r.latencySamples, r.audioSeconds, describeChannels (channels).toRawUTF8(), (int) rate,
+                 rtf, 1.0 / juce::jmax (1.0e-9, rtf));
+    std::fflush (stdout);
+}
+
+bool savePreset (HostedPedal& pedal, const juce::File& file, juce::String& error)
+{
+    auto document = pedal.getPresetDocument (error);
+    if (document == nullptr)
+    {
+        error = "cannot save the preset: " + error;
+        return false;
+    }
+
+    // A preset's name is its file name, as the plug-in's own save does it.
+    document->setAttribute ("presetName", file.getFileNameWithoutExtension());
+    if (! document->writeTo (file))
+    {
+        error = "cannot write the preset " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+
+int run (const juce::StringArray& args)
+{
+    Failure failure;
+    auto o = parseArguments (args, failure);
+
+    auto report = [] (const Failure& f)
+    {
+        std::fprintf (stderr, "brimlow-render: %s\n", f.message.toRawUTF8());
+        return f.code;
+    };
+
+    if (failure.code != 0)
+        return report (failure);
+
+    if (o.help)
+    {
+        std::fputs (usage, stdout);
+        return 0;
+    }
+
+    // With no input, -o and --plot ask for a demo render; --save-demo and --save-preset alone do not.
+    const bool demo = o.inputs.empty();
+    const bool render = ! demo || o.output != juce::File() || o.plot != juce::File()
+                        || (o.saveDemo == juce::File() && o.savePreset == juce::File());
+    const bool needsPlugin = render || o.savePreset != juce::File();
+
+    if (o.inputs.size() > 1 && o.output != juce::File())
+        fail (failure, exitUsage, "-o names one output: use --out-dir for several inputs");
+    if (o.inputs.size() > 1 && o.plot != juce::File())
+        fail (failure, exitUsage, "--plot draws one render: give one input");
+    if (! demo && o.saveDemo != juce::File())
+        fail (failure, exitUsage, "--save-demo writes the demo riff: give no input");
+    if (! demo && o.demoRate)
+        fail (failure, exitUsage, "--rate sets the demo riff's rate: files render at their own rate");
+    if (o.output != juce::File() && o.outDir != juce::File())
+        fail (failure, exitUsage, "give either -o or --out-dir, not both");
+
+    if (o.outDir != juce::File() && ! o.outDir.isDirectory())
+        fail (failure, exitError, "no output folder " + o.outDir.getFullPathName());
+
+    // Inputs: every file must be readable before anything is written.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::vector<Job> jobs;
+
+    for (const auto& input : o.inputs)
+    {
+        if (failure.code != 0)
+            break;
+        if (! input.existsAsFile())
+        {
+            fail (failure, exitError, "no input file " + input.getFullPathName());
+            break;
+        }
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
+        if (reader == nullptr)
+        {
+            fail (failure, exitError, "cannot read " + input.getFullPathName() + " as a WAV or AIFF file");
+            break;
+        }
+        if (reader->numChannels < 1 || reader->numChannels > 2)
+        {
+            fail (failure, exitError, input.getFullPathName() + " has " + juce::String (reader->numChannels)
+                                          + " channels: only mono and stereo are rendered");
+            break;
+        }
+        if (reader->lengthInSamples <= 0 || reader->sampleRate <= 0.0)
+        {
+            fail (failure, exitError, input.getFullPathName() + " holds no audio");
+            break;
+        }
+
+        auto output = o.output;
+        if (output == juce::File())
+            output = (o.outDir != juce::File() ? o.outDir : input.getParentDirectory())
+                         .getChildFile (input.getFileNameWithoutExtension() + "-brimlow.wav");
+        jobs.push_back ({ input.getFileName(), AudioSource::fromReader (std::move (reader)), output });
+    }
+
+    juce::AudioBuffer<float> demoRiff;
+    if (demo && (render || o.saveDemo != juce::File()) && failure.code == 0)
+    {
+        const double rate = o.demoRate.value_or (48000);
+        demoRiff = synthesiseDemoRiff (rate);
+        auto output = o.output;
+        if (output == juce::File())
+            output = (o.outDir != juce::File() ? o.outDir : juce::File::getCurrentWorkingDirectory())
+                         .getChildFile ("brimlow-demo.wav");
+        if (render)
+            jobs.push_back ({ "demo", AudioSource::fromBuffer (demoRiff, rate), output });
+    }
+
+    // Outputs: distinct, none of them an input, each in a writable folder.
+    std::vector<std::pair<juce::File, juce::String>> written;
+    for (const auto& job : jobs)
+        written.push_back ({ job.output, "the output" });
+    if (o.plot != juce::File())
+        written.push_back ({ o.plot, "the plot" });
+    if (o.saveDemo != juce::File())
+        written.push_back ({ o.saveDemo, "the demo riff" });
+    if (o.savePreset != juce::File())
+        written.push_back ({ o.savePreset, "the preset" });
+
+    std::map<juce::String, int> seen;
+    for (const auto& [file, what] : written)
+    {
+        if (failure.code != 0)
+            break;
+        if (++seen[file.getFullPathName()] > 1)
+            fail (failure, exitUsage, file.getFullPathName() + " would be written twice");
+        for (const auto& input : o.inputs)
+            if (input == file)
+                fail (failure, exitUsage, what + " " + file.getFullPathName() + " is an input");
+        folderIsWritable (file, failure, what);
+    }
+
+    RenderSetup setup;
+    setup.formatName = o.formatName;
+    setup.blockSize = o.blockSize;
+    setup.settings = o.settings;
+    setup.bitsPerSample = o.bits;
+    setup.bundle = o.plugin != juce::File()
+                       ? o.plugin
+                       : juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                             .getChildFile (o.formatName == "LV2" ? ".lv2/The Brimlow.lv2" : ".vst3/The Brimlow.vst3");
+
+    if (failure.code == 0 && o.preset != juce::File())
+    {
+        juce::String error;
+        if (! readPresetFile (o.preset, setup.presetState, error))
+            fail (failure, exitError, error);
+    }
+
+    if (failure.code == 0 && needsPlugin && ! setup.bundle.isDirectory())
+        fail (failure, exitError, "no " + o.formatName + " plug-in bundle at " + setup.bundle.getFullPathName()
+                                      + (o.plugin == juce::File() ? " (install it with scripts/install.sh, or use --plugin)" : ""));
+
+    // The first plug-in instance is made before anything is written, so that a bundle that
+    // does not load leaves no output behind.
+    std::unique_ptr<HostedPedal> firstPedal;
+    if (failure.code == 0 && needsPlugin)
+    {
+        const double rate = jobs.empty() ? o.demoRate.value_or (48000) : jobs.front().source->getSampleRate();
+        const int channels = jobs.empty() ? 1 : jobs.front().source->getNumChannels();
+        juce::String error;
+        firstPedal = HostedPedal::create (setup, rate, channels, error);
+        if (firstPedal == nullptr)
+            fail (failure, exitError, error);
+    }
+
+    if (failure.code != 0)
+        return report (failure);
+
+    if (o.saveDemo != juce::File())
+    {
+        if (! writeDemoRiff (demoRiff, o.demoRate.value_or (48000), o.bits, o.saveDemo))
+            return report ({ exitError, "cannot write the demo riff " + o.saveDemo.getFullPathName() });
+        std::printf ("demo riff -> %s\n", o.saveDemo.getFullPathName().toRawUTF8());
+    }
+
+    const bool showProgress = ::isatty (STDERR_FILENO) != 0;
+    juce::String subtitle = o.formatName;
+    if (o.preset != juce::File())
+        subtitle << "  |  preset " << o.preset.getFileNameWithoutExtension();
+    if (! o.settingTexts.isEmpty())
+        subtitle << "  |  " << o.settingTexts.joinIntoString ("  ");
+
+    std::unique_ptr<HostedPedal> lastPedal;
+    for (size_t j = 0; j < jobs.size(); ++j)
+    {
+        auto& job = jobs[j];
+        const double rate = job.source->getSampleRate();
+        const int channels = job.source->getNumChannels();
+
+        juce::String error;
+        auto pedal = j == 0 ? std::move (firstPedal) : HostedPedal::create (setup, rate, channels, error);
+        if (pedal == nullptr)
+            return report ({ exitError, error });
+
+        const double seconds = (double) job.source->getLength() / rate;
+        std::function<void (double)> progress;
+        if (showProgress && seconds > progressThresholdSeconds)
+            progress = [&job] (double done)
+            {
+                std::fprintf (stderr, "\rrendering %s: %3d %%", job.name.toRawUTF8(), juce::roundToInt (done * 100.0));
+                std::fflush (stderr);
+            };
+
+        RenderReport r;
+        const auto plotSubtitle = subtitle + "  |  " + job.name + ", " + juce::String (rate, 0) + " Hz "
+                                  + describeChannels (channels);
+        const bool ok = pedal->render (*job.source, job.output, o.plot, job.output.getFileName(), plotSubtitle,
+                                       progress, r, error);
+        if (progress != nullptr)
+            std::fprintf (stderr, "\r%*s\r", 40 + job.name.length(), "");
+        if (! ok)
+            return report ({ exitError, error });
+
+        printSummary (job, channels, rate, r);
+        lastPedal = std::move (pedal);
+    }
+
+    if (o.savePreset != juce::File())
+    {
+        auto& pedal = lastPedal != nullptr ? lastPedal : firstPedal;
+        juce::String error;
+        if (! savePreset (*pedal, o.savePreset, error))
+            return report ({ exitError, error });
+        std::printf ("preset -> %s\n", o.savePreset.getFullPathName().toRawUTF8());
+    }
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    return run (args);
+}

@@ -1,0 +1,179 @@
+#include "ParameterTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace brimlow
+{
+namespace
+{
+constexpr int numCircuitTypes = 3;
+const char* const circuitTypeNames[numCircuitTypes] = { "Default", "Hot", "Fat" };
+
+std::string lowerCase (std::string s)
+{
+    std::transform (s.begin(), s.end(), s.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+    return s;
+}
+
+std::string trim (const std::string& s)
+{
+    const auto first = s.find_first_not_of (" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of (" \t");
+    return s.substr (first, last - first + 1);
+}
+
+// A plain decimal number (optional sign, digits, point, exponent) and nothing else.
+bool parseNumber (const std::string& text, double& value)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    else if (begin != end && *begin == '-' && begin + 1 != end)
+        ++begin; // checked below, parsed with the sign
+    if (begin == end || ! (std::isdigit ((unsigned char) *begin) || *begin == '.'))
+        return false;
+    if (begin != text.data() && *text.data() == '-')
+        --begin;
+
+    const auto result = std::from_chars (begin, end, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite (value);
+}
+
+std::string rangeText (const ParameterInfo& p)
+{
+    char buffer[64];
+    std::snprintf (buffer, sizeof (buffer), "%g..%g%s%s", (double) p.start, (double) p.end,
+                   *p.unit != 0 ? " " : "", p.unit);
+    return buffer;
+}
+
+bool parseOnOff (const std::string& text, float& value)
+{
+    const auto t = lowerCase (text);
+    if (t == "on" || t == "1" || t == "true" || t == "yes")
+        return (value = 1.0f), true;
+    if (t == "off" || t == "0" || t == "false" || t == "no")
+        return (value = 0.0f), true;
+    return false;
+}
+} // namespace
+
+const std::array<ParameterInfo, numParameters>& parameterTable()
+{
+    static const std::array<ParameterInfo, numParameters> table { {
+        { "POWER", "Power",        0.0f,   1.0f,   1.0f,   "",   ValueKind::onOff },
+        { "GAIN",  "Gain",         0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
+        { "TONE",  "Tone",         0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
+        { "VOL",   "Volume",       0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
+        { "IGAIN", "Input Gain",   -24.0f, 24.0f,  0.0f,   "dB", ValueKind::number },
+        { "OGAIN", "Output Gain",  -24.0f, 24.0f,  0.0f,   "dB", ValueKind::number },
+        { "MIX",   "Mix",          0.0f,   100.0f, 100.0f, "%",  ValueKind::number },
+        { "HQ",    "HQ",           0.0f,   1.0f,   0.0f,   "",   ValueKind::onOff },
+        { "GATE",  "Noise Gate",   0.0f,   100.0f, 0.0f,   "%",  ValueKind::number },
+        { "MODS",  "Circuit Type", 0.0f,   23.0f,  0.0f,   "",   ValueKind::circuitType },
+    } };
+    return table;
+}
+
+const ParameterInfo* findParameter (const std::string& id)
+{
+    const auto wanted = lowerCase (trim (id));
+    for (const auto& p : parameterTable())
+        if (lowerCase (p.id) == wanted)
+            return &p;
+    return nullptr;
+}
+
+std::string parameterIdList()
+{
+    std::string list;
+    for (const auto& p : parameterTable())
+        list += (list.empty() ? "" : ", ") + std::string (p.id);
+    return list;
+}
+
+bool parseValue (const ParameterInfo& p, const std::string& rawText, float& value, std::string& error)
+{
+    const auto text = trim (rawText);
+
+    if (p.kind == ValueKind::onOff)
+    {
+        if (parseOnOff (text, value))
+            return true;
+        error = "expected on or off";
+        return false;
+    }
+
+    if (p.kind == ValueKind::circuitType)
+    {
+        for (int t = 0; t < numCircuitTypes; ++t)
+            if (lowerCase (text) == lowerCase (circuitTypeNames[t]))
+                return (value = (float) t), true;
+
+        double number = 0.0;
+        if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0 && number < numCircuitTypes)
+            return (value = (float) number), true;
+
+        error = "expected Default, Hot, Fat or 0..2";
+        return false;
+    }
+
+    // A number, optionally followed by the parameter's unit ("-6 dB", "70%").
+    auto numberText = text;
+    const std::string unit = p.unit;
+    if (! unit.empty() && numberText.size() >= unit.size()
+        && lowerCase (numberText.substr (numberText.size() - unit.size())) == lowerCase (unit))
+        numberText = trim (numberText.substr (0, numberText.size() - unit.size()));
+
+    double number = 0.0;
+    if (! parseNumber (numberText, number))
+    {
+        error = "not a number (" + rangeText (p) + ")";
+        return false;
+    }
+    if (number < p.start || number > p.end)
+    {
+        error = "out of range " + rangeText (p);
+        return false;
+    }
+    value = (float) number;
+    return true;
+}
+
+float normalise (const ParameterInfo& p, float value)
+{
+    const float proportion = (value - p.start) / (p.end - p.start);
+    return std::clamp (proportion, 0.0f, 1.0f);
+}
+
+std::string attributeName (const ParameterInfo& p)
+{
+    std::string name = p.name;
+    name.erase (std::remove (name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+std::string circuitTypeName (int type)
+{
+    return type >= 0 && type < numCircuitTypes ? circuitTypeNames[type] : std::string();
+}
+
+std::string formatValue (const ParameterInfo& p, float value)
+{
+    if (p.kind == ValueKind::onOff)
+        return value != 0.0f ? "on" : "off";
+    if (p.kind == ValueKind::circuitType)
+        return circuitTypeName ((int) std::lround (value));
+
+    char buffer[64];
+    std::snprintf (buffer, sizeof (buffer), "%g%s%s", (double) value, *p.unit != 0 ? " " : "", p.unit);
+    return buffer;
+}
+} // namespace brimlow
