@@ -35,8 +35,17 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 export CC="${CC:-$(command -v clang || echo cc)}"
 export CXX="${CXX:-$(command -v clang++ || echo c++)}"
 
+# lld links the JUCE plug-in bundles several times faster than the default linker.
+linker=()
+if [[ "$CXX" == *clang* ]] && command -v ld.lld >/dev/null; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+          -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="$config" \
   -DBRIMLOW_SANITIZE="$sanitize" \
-  "${launcher[@]}" "${extra[@]}"
+  "${launcher[@]}" "${linker[@]}" "${extra[@]}"
+# The LV2 bundle's manifest is written by a helper that loads the plug-in during the build.
+[ "$sanitize" = ON ] && export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 cmake --build "$build_dir" -j2
