@@ -170,34 +170,234 @@ void CircuitChannel::armFadeIn()
     fadeActive = true;
 }
 
+// The per-sample chain runs on a Lane: a copy of the channel's filter states and of everything the
+// chain reads, taken at the start of a block and written back at its end. The copy lives in locals,
+// so the compiler keeps it in registers (the sample buffers are floats too: without the copy every
+// store to them would make it reload the channel from memory). The arithmetic is the channel's own,
+// step for step; (g + 1) of every section is formed once per block instead of once per sample.
+struct CircuitChannel::Lane
+{
+    struct Pole
+    {
+        float s, g, g1;
+
+        explicit Pole (const OnePoleSection& p) : s (p.s), g (p.g), g1 (p.g + 1.0f) {}
+
+        float lowpass (float x)
+        {
+            const float y = (g * x + s) / g1;
+            s = 2.0f * y - s;
+            return y;
+        }
+
+        float highpass (float x) { return x - lowpass (x); }
+    };
+
+    struct Stage
+    {
+        double gain, positiveLimit, negativeLimit;
+        Pole outputLowpass;
+
+        explicit Stage (const OpAmpStage& st)
+            : gain (st.gain), positiveLimit (st.positiveLimit), negativeLimit (st.negativeLimit), outputLowpass (st.outputLowpass)
+        {
+        }
+
+        // Gain, hard limit at the output swing, bandwidth low-pass.
+        float process (float x)
+        {
+            float e = static_cast<float> (static_cast<double> (x) * gain);
+            e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
+            if (static_cast<double> (e) < negativeLimit)
+                e = static_cast<float> (negativeLimit);
+            return outputLowpass.lowpass (e);
+        }
+    };
+
+    explicit Lane (const CircuitChannel& c)
+        : inputHighpass (c.inputHighpass), gainLowpass1 (c.gainLowpass1), gainLowpass2 (c.gainLowpass2),
+          interstageHighpass (c.interstageHighpass), outputLowpass (c.outputLowpass), toneLowpass (c.toneLowpass),
+          inputStage (c.inputStage), clipStage (c.clipStage), dcBlock (c.asymmetric.dcBlock), solver (c.solver.lane()),
+          asymmetricTable (&c.asymmetric.table), volumeA (c.volumeA), volumeOneMinusA (c.volumeOneMinusA),
+          volume (c.volume), volumeTarget (c.volumeTarget), fadeActive (c.fadeActive), fadeCounter (c.fadeCounter),
+          fadeLength (c.fadeLength), fadeInvLength (c.fadeInvLength)
+    {
+    }
+
+    // Writes back what the chain advances.
+    void store (CircuitChannel& c) const
+    {
+        c.inputHighpass.s = inputHighpass.s;
+        c.gainLowpass1.s = gainLowpass1.s;
+        c.gainLowpass2.s = gainLowpass2.s;
+        c.interstageHighpass.s = interstageHighpass.s;
+        c.outputLowpass.s = outputLowpass.s;
+        c.toneLowpass.s = toneLowpass.s;
+        c.inputStage.outputLowpass.s = inputStage.outputLowpass.s;
+        c.clipStage.outputLowpass.s = clipStage.outputLowpass.s;
+        c.asymmetric.dcBlock.s = dcBlock.s;
+        c.solver.setState (solver);
+        c.volume = volume;
+        c.fadeActive = fadeActive;
+        c.fadeCounter = fadeCounter;
+    }
+
+    // Input buffer, gain network and the two op-amp stages: returns the clipper input, h the
+    // interstage signal.
+    float driveStages (float input, float inputGain, float& h)
+    {
+        const float x = input * inputGain;
+        const float a = inputHighpass.highpass (x);
+
+        // Gain network: the input minus its doubly low-passed copy.
+        const double v = a;
+        const float l1 = gainLowpass1.lowpass (a);
+        const float l2 = gainLowpass2.lowpass (l1);
+        const float d = static_cast<float> (v - static_cast<double> (l2));
+
+        const float e = inputStage.process (d);
+        h = interstageHighpass.highpass (e);
+        return -clipStage.process (h);
+    }
+
+    // "Hot": the asymmetric table and its DC blocker.
+    float asymmetricClip (float c) { return dcBlock.highpass (lookupClipTable (*asymmetricTable, c)); }
+
+    template <bool asymmetric>
+    float clip (float c)
+    {
+        return asymmetric ? asymmetricClip (c) : solver.solve (c);
+    }
+
+    // Clean blend, output and tone filters, volume, fade-in, output trim.
+    float outputStages (float y, float h, float outputGain)
+    {
+        float z = static_cast<float> (static_cast<double> (y) + static_cast<double> (0.63f) * static_cast<double> (h));
+        z = outputLowpass.lowpass (z);
+        z = toneLowpass.lowpass (z);
+
+        volume = volume * volumeA + volumeTarget * volumeOneMinusA;
+
+        float r = 1.0f;
+        if (fadeActive)
+        {
+            ++fadeCounter;
+            if (fadeCounter < fadeLength)
+            {
+                r = static_cast<float> (fadeCounter) / static_cast<float> (fadeLength);
+            }
+            else
+            {
+                fadeActive = false;
+                r = static_cast<float> (fadeCounter) * fadeInvLength;
+            }
+        }
+
+        return (z * volume * r) * outputGain;
+    }
+
+    Pole inputHighpass, gainLowpass1, gainLowpass2, interstageHighpass, outputLowpass, toneLowpass;
+    Stage inputStage, clipStage;
+    Pole dcBlock;
+    DiodeClipperSolver::Lane solver;
+    const ClipTable* asymmetricTable;
+    float volumeA, volumeOneMinusA, volume, volumeTarget;
+    bool fadeActive;
+    int fadeCounter, fadeLength;
+    float fadeInvLength;
+};
+
+float CircuitChannel::processSample (float input, float inputGain, float outputGain)
+{
+    float y = input;
+    process (&y, 1, inputGain, outputGain);
+    return y;
+}
+
+// The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
+// and the clipper only sees its own input. So a block runs in three passes over chunks of samples,
+// each stage meeting the same inputs in the same order as sample by sample, with bit-identical
+// results; the passes without the solver's library calls keep their states in registers.
+constexpr int kChunk = 128;
+
+template <bool asymmetric>
+void CircuitChannel::runMono (float* samples, int numSamples, float inputGain, float outputGain)
+{
+    Lane lane (*this);
+    float c[kChunk], h[kChunk];
+    for (int start = 0; start < numSamples; start += kChunk)
+    {
+        const int n = std::min (kChunk, numSamples - start);
+        float* x = samples + start;
+        for (int i = 0; i < n; ++i)
+            c[i] = lane.driveStages (x[i], inputGain, h[i]);
+        for (int i = 0; i < n; ++i)
+            c[i] = lane.clip<asymmetric> (c[i]);
+        for (int i = 0; i < n; ++i)
+            x[i] = lane.outputStages (c[i], h[i], outputGain);
+    }
+    lane.store (*this);
+}
+
 void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)
 {
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = processSample (samples[i], inputGain, outputGain);
+    if (clipMode >= kClipModeAsymmetric)
+        runMono<true> (samples, numSamples, inputGain, outputGain);
+    else
+        runMono<false> (samples, numSamples, inputGain, outputGain);
+}
+
+template <bool asymmetricLeft, bool asymmetricRight>
+void CircuitChannel::runStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
+                                int numSamples, float inputGain, float outputGain)
+{
+    Lane l (left), r (right);
+    float cl[kChunk], hl[kChunk], cr[kChunk], hr[kChunk];
+    for (int start = 0; start < numSamples; start += kChunk)
+    {
+        const int n = std::min (kChunk, numSamples - start);
+        float* xl = leftSamples + start;
+        float* xr = rightSamples + start;
+        for (int i = 0; i < n; ++i)
+        {
+            cl[i] = l.driveStages (xl[i], inputGain, hl[i]);
+            cr[i] = r.driveStages (xr[i], inputGain, hr[i]);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            if constexpr (! asymmetricLeft && ! asymmetricRight)
+            {
+                DiodeClipperSolver::solvePair (l.solver, cl[i], cl[i], r.solver, cr[i], cr[i]);
+            }
+            else
+            {
+                cl[i] = l.clip<asymmetricLeft> (cl[i]);
+                cr[i] = r.clip<asymmetricRight> (cr[i]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            xl[i] = l.outputStages (cl[i], hl[i], outputGain);
+            xr[i] = r.outputStages (cr[i], hr[i], outputGain);
+        }
+    }
+    l.store (left);
+    r.store (right);
 }
 
 void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
                                     int numSamples, float inputGain, float outputGain)
 {
-    const bool bothSolve = left.clipMode < kClipModeAsymmetric && right.clipMode < kClipModeAsymmetric;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float hl, hr;
-        const float cl = left.driveStages (leftSamples[i], inputGain, hl);
-        const float cr = right.driveStages (rightSamples[i], inputGain, hr);
-        float yl, yr;
-        if (bothSolve)
-        {
-            DiodeClipperSolver::solvePair (left.solver, cl, yl, right.solver, cr, yr);
-        }
-        else
-        {
-            yl = left.clip (cl);
-            yr = right.clip (cr);
-        }
-        leftSamples[i] = left.outputStages (yl, hl, outputGain);
-        rightSamples[i] = right.outputStages (yr, hr, outputGain);
-    }
+    const bool asymmetricLeft = left.clipMode >= kClipModeAsymmetric;
+    const bool asymmetricRight = right.clipMode >= kClipModeAsymmetric;
+    if (asymmetricLeft && asymmetricRight)
+        runStereo<true, true> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
+    else if (asymmetricLeft)
+        runStereo<true, false> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
+    else if (asymmetricRight)
+        runStereo<false, true> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
+    else
+        runStereo<false, false> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
 }
 
 } // namespace velmora

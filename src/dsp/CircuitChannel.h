@@ -82,9 +82,12 @@ public:
     int getFadeInLength() const { return fadeLength; }
 
 private:
-    float driveStages (float input, float inputGain, float& h);
-    float clip (float c);
-    float outputStages (float y, float h, float outputGain);
+    struct Lane;
+    template <bool asymmetricLeft, bool asymmetricRight>
+    static void runStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
+                           int numSamples, float inputGain, float outputGain);
+    template <bool asymmetric>
+    void runMono (float* samples, int numSamples, float inputGain, float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);
@@ -122,68 +125,5 @@ private:
     int fadeLength = 0;
     float fadeInvLength = 1.0f;
 };
-
-// Steps of the per-sample chain up to the diodes: returns the clipper input, h the interstage signal.
-inline float CircuitChannel::driveStages (float input, float inputGain, float& h)
-{
-    const float x = input * inputGain;
-    const float a = inputHighpass.highpass (x);
-
-    // Gain network: the input minus its doubly low-passed copy.
-    const double v = a;
-    const float l1 = gainLowpass1.lowpass (a);
-    const float l2 = gainLowpass2.lowpass (l1);
-    const float d = static_cast<float> (v - static_cast<double> (l2));
-
-    float e = static_cast<float> (static_cast<double> (d) * inputStage.gain);
-    e = inputStage.limit (e);
-    e = inputStage.outputLowpass.lowpass (e);
-
-    h = interstageHighpass.highpass (e);
-
-    float f = static_cast<float> (static_cast<double> (h) * clipStage.gain);
-    f = clipStage.limit (f);
-    f = clipStage.outputLowpass.lowpass (f);
-    return -f;
-}
-
-inline float CircuitChannel::clip (float c)
-{
-    return clipMode >= kClipModeAsymmetric ? asymmetric.process (c) : solver.solve (c);
-}
-
-// Steps after the diodes: clean blend, output and tone filters, volume, fade-in, output trim.
-inline float CircuitChannel::outputStages (float y, float h, float outputGain)
-{
-    float z = static_cast<float> (static_cast<double> (y) + static_cast<double> (0.63f) * static_cast<double> (h));
-    z = outputLowpass.lowpass (z);
-    z = toneLowpass.lowpass (z);
-
-    volume = volume * volumeA + volumeTarget * volumeOneMinusA;
-
-    float r = 1.0f;
-    if (fadeActive)
-    {
-        ++fadeCounter;
-        if (fadeCounter < fadeLength)
-        {
-            r = static_cast<float> (fadeCounter) / static_cast<float> (fadeLength);
-        }
-        else
-        {
-            fadeActive = false;
-            r = static_cast<float> (fadeCounter) * fadeInvLength;
-        }
-    }
-
-    return (z * volume * r) * outputGain;
-}
-
-inline float CircuitChannel::processSample (float input, float inputGain, float outputGain)
-{
-    float h;
-    const float c = driveStages (input, inputGain, h);
-    return outputStages (clip (c), h, outputGain);
-}
 
 } // namespace velmora

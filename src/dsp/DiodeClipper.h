@@ -104,15 +104,46 @@ public:
     // Two records' solves in step, for two channels at once: the same results as two solve() calls.
     static void solvePair (DiodeClipperSolver& a, float xa, float& ya, DiodeClipperSolver& b, float xb, float& yb)
     {
-        Newton na (a, xa, a.lookup (xa));
-        Newton nb (b, xb, b.lookup (xb));
-        while (! (na.done && nb.done))
+        Lane la = a.lane(), lb = b.lane();
+        solvePair (la, xa, ya, lb, xb, yb);
+        a.s = la.s;
+        b.s = lb.s;
+    }
+
+    // What a solve reads and advances, copied out of a record so that a block of samples can keep it
+    // in registers; the table stays where it is. Its Newton steps are the record's own.
+    struct Lane
+    {
+        double F, s, k, nVt, slope, invNVt, halfK, halfSlope;
+        const ClipTable* table;
+
+        VELMORA_ALWAYS_INLINE float solve (float x)
         {
-            if (! na.done)
-                na.step<true> (a);
-            if (! nb.done)
-                nb.step<true> (b);
+            Newton newton (*this, x, lookupClipTable (*table, x));
+            while (! newton.done)
+                newton.step<true> (*this);
+            return static_cast<float> (newton.finish (*this));
         }
+    };
+
+    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table }; }
+    void setState (const Lane& l) { s = l.s; }
+
+    // Two lanes' solves: both Newton loops run side by side while both are busy, then the one left
+    // finishes alone. Each lane takes exactly the steps it would take on its own.
+    VELMORA_ALWAYS_INLINE static void solvePair (Lane& a, float xa, float& ya, Lane& b, float xb, float& yb)
+    {
+        Newton na (a, xa, lookupClipTable (*a.table, xa));
+        Newton nb (b, xb, lookupClipTable (*b.table, xb));
+        while (! (na.done || nb.done))
+        {
+            na.step<true> (a);
+            nb.step<true> (b);
+        }
+        while (! na.done)
+            na.step<true> (a);
+        while (! nb.done)
+            nb.step<true> (b);
         ya = static_cast<float> (na.finish (a));
         yb = static_cast<float> (nb.finish (b));
     }
@@ -139,14 +170,15 @@ private:
     // One solve in progress: stops when a step moves less than 1e-5 or after 100 further steps.
     struct Newton
     {
-        Newton (const DiodeClipperSolver& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
+        template <class Record>
+        VELMORA_ALWAYS_INLINE Newton (const Record& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
 
         // The fast form takes sinh and cosh from one exp(u) and folds 1/exp(u) into the Newton
         // fraction (numerator and denominator times exp(u)), leaving one division per step; it
         // matches the library form to within float rounding. Beyond |u| = 350 (e^2u would
         // overflow) it uses the library form.
-        template <bool fast>
-        void step (const DiodeClipperSolver& r)
+        template <bool fast, class Record>
+        VELMORA_ALWAYS_INLINE void step (const Record& r)
         {
             constexpr double tolerance = static_cast<double> (1e-5f);
             constexpr double fastArgumentLimit = 350.0;
@@ -171,7 +203,8 @@ private:
             v = next;
         }
 
-        double finish (DiodeClipperSolver& r) const
+        template <class Record>
+        VELMORA_ALWAYS_INLINE double finish (Record& r) const
         {
             r.s = 2.0 * next - r.s;
             return next;

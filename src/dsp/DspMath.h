@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+// For the per-sample code whose state should stay in the caller's registers.
+#if defined(__GNUC__) || defined(__clang__)
+#define VELMORA_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#else
+#define VELMORA_ALWAYS_INLINE inline
+#endif
+
 namespace velmora
 {
 

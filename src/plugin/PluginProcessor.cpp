@@ -140,8 +140,7 @@ void TheBrimlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     {
         auto* data = buffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (data[i]))
-                data[i] = 0.0f;
+            data[i] = std::isfinite (data[i]) ? data[i] : 0.0f;
     }
 
     // A block longer than announced in prepareToPlay is processed in slices of the prepared
@@ -183,19 +182,45 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
     float* out[2] = { buffer.getWritePointer (0, start), numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr };
     const float* dryIn[2] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
 
-    for (int i = 0; i < numSamples; ++i)
+    // The two glides step once per sample whatever the channel count: their values go into a chunk
+    // first, then each channel blends on its own. Without HQ the dry signal needs no delay, and the
+    // delay lines are cleared by the design that every switch to HQ goes through, so they are only
+    // fed while HQ is on.
+    constexpr int chunk = 256;
+    float mixes[chunk], powers[chunk];
+    for (int offset = 0; offset < numSamples; offset += chunk)
     {
-        const float mix = mixFade.step();
-        const float power = powerFade.step();
+        const int n = juce::jmin (chunk, numSamples - offset);
+        for (int i = 0; i < n; ++i)
+        {
+            mixes[i] = mixFade.step();
+            powers[i] = powerFade.step();
+        }
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            auto& line = dryDelayLines[(size_t) ch];
-            const float dry = hqActive ? line.read (latency) : dryIn[ch][i];
-            line.write (dryIn[ch][i]);
-
-            const float y = mix * out[ch][i] + (1.0f - mix) * dry;
-            out[ch][i] = power * y + (1.0f - power) * dry;
+            float* o = out[ch] + offset;
+            const float* d = dryIn[ch] + offset;
+            if (hqActive)
+            {
+                auto& line = dryDelayLines[(size_t) ch];
+                for (int i = 0; i < n; ++i)
+                {
+                    const float dry = line.read (latency);
+                    line.write (d[i]);
+                    const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dry;
+                    o[i] = powers[i] * y + (1.0f - powers[i]) * dry;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float dry = d[i];
+                    const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dry;
+                    o[i] = powers[i] * y + (1.0f - powers[i]) * dry;
+                }
+            }
         }
     }
 }

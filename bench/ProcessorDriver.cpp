@@ -1,0 +1,47 @@
+// Runs the processor over a fixed signal without timing, for instruction counts under callgrind:
+//   valgrind --tool=callgrind --toggle-collect='TheBrimlowAudioProcessor::processBlock*'
+//            build/bench/bench/processor_driver TYPE HQ BLOCKS
+// Instructions inside processBlock divided by BLOCKS * 512 give the cost per stereo frame.
+
+#include "plugin/PluginProcessor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+int main (int argc, char** argv)
+{
+    const int type = argc > 1 ? std::atoi (argv[1]) : 0;
+    const bool hq = argc > 2 && std::atoi (argv[2]) != 0;
+    const int blocks = argc > 3 ? std::atoi (argv[3]) : 200;
+    constexpr int block = 512;
+    constexpr double rate = 48000.0;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TheBrimlowAudioProcessor processor;
+    processor.prepareToPlay (rate, block);
+    setParameterRealValue (*processor.circuitTypeParam, (float) type);
+    processor.hqParam->setValue (hq ? 1.0f : 0.0f);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    long n = 0;
+    double sum = 0.0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        // The benchmark's signal: a decaying chord of three partials at DI level.
+        for (int i = 0; i < block; ++i, ++n)
+        {
+            const double t = (double) n / rate;
+            const double env = std::exp (-3.0 * std::fmod (t, 1.0));
+            const auto v = (float) (0.15 * env * (std::sin (2 * M_PI * 82.4 * t) + 0.6 * std::sin (2 * M_PI * 123.5 * t)
+                                                   + 0.4 * std::sin (2 * M_PI * 164.8 * t)));
+            buffer.setSample (0, i, v);
+            buffer.setSample (1, i, v);
+        }
+        processor.processBlock (buffer, midi);
+        sum += (double) buffer.getSample (0, block - 1);
+    }
+    std::printf ("type %d hq %d blocks %d checksum %.9g\n", type, hq ? 1 : 0, blocks, sum);
+    return 0;
+}
