@@ -178,3 +178,22 @@ TEST (CircuitProcessor, SurvivesParameterWritesFromAnotherThread)
     stop = true;
     automation.join();
 }
+
+// Automation may leave HQ at an in-between value: that is HQ on, designed once, not a redesign
+// (and a fade from silence) in every block.
+TEST (CircuitProcessor, InBetweenHqValueIsHqOnWithoutRedesigns)
+{
+    auto render = [] (float hq)
+    {
+        ProcessorFixture f;
+        f.processor->hqParam->setValue (hq);
+        auto b = f.sine (f.block * 20, 0.3f);
+        f.process (b);
+        return b;
+    };
+    const auto on = render (1.0f);
+    const auto between = render (0.5f);
+    EXPECT_EQ (maxAbsDifference (on, between, 0), 0.0f);
+    EXPECT_EQ (maxAbsDifference (on, between, 1), 0.0f);
+    EXPECT_GT (between.getMagnitude (0, between.getNumSamples() - 256, 256), 0.01f);
+}
