@@ -66,7 +66,7 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     }
     asymmetric.dcBlock.setCutoff (std::min (maxFilterFrequency (fs), 5.0));
 
-    volumeA = std::exp (-2.0f * kPiF / (0.01f * static_cast<float> (fs)));
+    volumeA = tenMillisecondGlide (fs);
     volumeOneMinusA = 1.0f - volumeA;
     volume = 0.0f;
 

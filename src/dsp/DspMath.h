@@ -23,6 +23,12 @@ inline double maxFilterFrequency (double rate)
     return rate < 44100.0 ? 0.43 * rate : 19000.0;
 }
 
+// One-pole glide coefficient for 10 ms at the design rate (volume, Power and Mix smoothers).
+inline float tenMillisecondGlide (double designRate)
+{
+    return std::exp (-2.0f * kPiF / (0.01f * static_cast<float> (designRate)));
+}
+
 // Log-pot law: (81^x - 1) / 80, so 0 -> 0, 0.5 -> 0.1, 1 -> 1.
 inline float audioTaper (float x)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <cmath>
+#include "dsp/DspMath.h"
 
 // One-pole glide towards a target, stepped once per host-rate sample (Power and Mix blends).
 struct Crossfade
@@ -9,7 +8,7 @@ struct Crossfade
     // Coefficient for a 10 ms glide at the design rate; the glide restarts from 0.
     void design (double designRate) noexcept
     {
-        a = std::exp (-2.0f * 3.14159265358979323846f / (0.01f * (float) designRate));
+        a = velmora::tenMillisecondGlide (designRate);
         oneMinusA = 1.0f - a;
         current = 0.0f;
     }
