@@ -1,0 +1,73 @@
+// The pedal's rotary knob: a slider painted as one frame of a pre-rendered film strip, with a
+// value bubble while it is hovered, pressed, dragged or turned with the wheel.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace velmora
+{
+class FilmStripKnob : public juce::Slider,
+                      private juce::Timer // the hover delay
+{
+public:
+    // The value bubble: the knob's value text in a small frameless bubble next to it. Its own
+    // timer is a one-shot hide delay.
+    class KnobPopupDisplayComponent : public juce::BubbleComponent,
+                                      public juce::Timer
+    {
+    public:
+        KnobPopupDisplayComponent (FilmStripKnob& owner, const juce::Font& font);
+
+        void getContentSize (int& width, int& height) override;
+        void paintContent (juce::Graphics&, int width, int height) override;
+        void timerCallback() override;
+
+        FilmStripKnob& owner;
+        const juce::Font font;
+        juce::String text;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobPopupDisplayComponent)
+    };
+
+    FilmStripKnob (const juce::Image& filmStrip, juce::AudioProcessorParameter* parameter,
+                   int numFrames = 128, bool isHorizontalStrip = false);
+    ~FilmStripKnob() override;
+
+    void paint (juce::Graphics&) override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    double getValueFromText (const juce::String&) override;
+    juce::String getTextFromValue (double) override;
+
+    // The bubble currently shown, if any.
+    KnobPopupDisplayComponent* getBubble() const noexcept { return bubble.get(); }
+    void hideBubble() { bubble.reset(); }
+
+    juce::Component* popupParent = nullptr; // hosts the bubble; null puts it on the desktop
+    bool showPopupBubble = false;
+    const int numFrames;
+    const bool isHorizontalStrip;
+    const juce::Image filmStrip;
+    const int frameWidth, frameHeight; // fixed at construction
+
+private:
+    void timerCallback() override;
+    void showBubble();
+    void refreshBubble();
+
+    std::unique_ptr<KnobPopupDisplayComponent> bubble;
+    juce::AudioProcessorParameter* const parameter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmStripKnob)
+};
+} // namespace velmora

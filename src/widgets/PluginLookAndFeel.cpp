@@ -1,0 +1,207 @@
+#include "widgets/PluginLookAndFeel.h"
+
+#include "resources/Resources.h"
+
+namespace velmora
+{
+pluginLookAndFeel::pluginLookAndFeel (juce::Component* menuParentToUse)
+    : menuParent (menuParentToUse)
+{
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffe8e0cb));
+    setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xe62b302c));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xe62b302c));
+    setColour (juce::PopupMenu::textColourId, juce::Colour (0xffe8e0cb));
+    setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xd525251d));
+    setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xd5eeece7));
+    setColour (juce::TooltipWindow::textColourId, juce::Colour (0xd5eeece7));
+    setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffdedddd));
+    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff313030));
+}
+
+//==============================================================================
+void pluginLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
+                                    const juce::Rectangle<float>& body)
+{
+    juce::Path outline;
+    outline.addRoundedRectangle (body, 3.0f);
+
+    g.setColour (bubble.findColour (juce::BubbleComponent::backgroundColourId));
+    g.fillPath (outline);
+
+    g.setColour (bubble.findColour (juce::BubbleComponent::outlineColourId));
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
+}
+
+//==============================================================================
+void pluginLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.setColour (findColour (juce::PopupMenu::backgroundColourId));
+    g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, width - 1), (float) juce::jmax (0, height - 1), 4.0f);
+}
+
+void pluginLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                           bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                           const juce::String& text, const juce::String& shortcutKeyText,
+                                           const juce::Drawable* icon, const juce::Colour* textColourToUse)
+{
+    if (isSeparator)
+    {
+        auto r = area.reduced (5, 0);
+        r.removeFromTop (r.getHeight() / 2 - 1);
+
+        g.setColour (juce::Colour (0x33000000));
+        g.fillRect (r.removeFromTop (1));
+
+        g.setColour (juce::Colour (0x66ffffff));
+        g.fillRect (r.removeFromTop (1));
+        return;
+    }
+
+    const auto textColour = textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
+    auto r = area.reduced (1);
+
+    if (isHighlighted)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (r);
+        g.setColour (findColour (juce::PopupMenu::highlightedTextColourId));
+    }
+    else
+    {
+        g.setColour (textColour);
+    }
+
+    if (! isActive)
+        g.setOpacity (0.3f);
+
+    auto font = getPopupMenuFont();
+    const auto maxFontHeight = (float) area.getHeight() / 1.3f;
+
+    if (font.getHeight() > maxFontHeight)
+        font.setHeight (maxFontHeight);
+
+    g.setFont (font);
+
+    const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (3).toFloat();
+
+    if (icon != nullptr)
+    {
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+    }
+    else if (isTicked)
+    {
+        // A dot rather than a tick mark.
+        const auto centre = iconArea.getCentre();
+        g.fillEllipse (centre.x - 2.0f, centre.y - 2.0f, 5.0f, 5.0f);
+    }
+
+    if (hasSubMenu)
+    {
+        const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
+        const auto x = (float) r.removeFromRight ((int) arrowH).getX();
+        const auto halfH = (float) r.getCentreY();
+
+        juce::Path arrow;
+        arrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f, halfH);
+        g.fillPath (arrow);
+    }
+
+    r.removeFromRight (3);
+    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        auto shortcutFont = font;
+        shortcutFont.setHeight (shortcutFont.getHeight() * 0.75f);
+        shortcutFont.setHorizontalScale (0.95f);
+        g.setFont (shortcutFont);
+        g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
+    }
+}
+
+juce::Component* pluginLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    return menuParent != nullptr ? menuParent : options.getParentComponent();
+}
+
+//==============================================================================
+void pluginLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                      juce::ComboBox& box)
+{
+    g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
+
+    const int thickness = box.isEnabled() && box.hasKeyboardFocus (false) ? 2 : 1;
+    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
+    g.drawRect (0, 0, width, height, thickness);
+    g.drawRect (0, 0, width, height, 1);
+}
+
+juce::Font pluginLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    if (box.getName() == "presetMenu")
+        return resources::regularFont (16.0f);
+
+    return juce::Font (14.0f, juce::Font::plain);
+}
+
+juce::Label* pluginLookAndFeel::createComboBoxTextBox (juce::ComboBox& box)
+{
+    // Named after the box, so that getLabelFont can tell the boxes apart.
+    return new juce::Label (box.getName(), {});
+}
+
+void pluginLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    label.setBounds (1, 0, box.getWidth() - 1, box.getHeight() - 1);
+    label.setFont (getComboBoxFont (box));
+}
+
+//==============================================================================
+juce::Font pluginLookAndFeel::getLabelFont (juce::Label& label)
+{
+    const auto& name = label.getName();
+
+    if (name == "presetMenu")
+        return resources::regularFont (juce::jmax (14.0f * scale, 10.0f));
+
+    if (name == "pluginVersion")
+        return resources::regularFont (juce::jmax (9.0f * scale, 5.0f));
+
+    if (name == "circuitMenu")
+        return resources::boldFont (juce::jmax (10.0f * scale, 6.0f));
+
+    return resources::boldFont (11.0f);
+}
+
+//==============================================================================
+juce::Font pluginLookAndFeel::getSliderPopupFont (juce::Slider&)
+{
+    return resources::boldFont (12.0f);
+}
+
+int pluginLookAndFeel::getSliderPopupPlacement (juce::Slider&)
+{
+    return juce::BubbleComponent::above;
+}
+
+//==============================================================================
+void pluginLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)
+{
+    const auto width = (float) w, height = (float) h;
+    const auto thickness = juce::jmin (width, height) * 0.075f;
+
+    for (float i = 0.0f; i < 1.0f; i += 0.3f)
+    {
+        g.setColour (lightColour);
+        g.drawLine (width * i, height + 1.0f, width + 1.0f, height * i, thickness);
+
+        g.setColour (darkColour);
+        g.drawLine (width * i + thickness, height + 1.0f, width + 1.0f, height * i + thickness, thickness);
+    }
+}
+
+void pluginLookAndFeel::drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&)
+{
+    // No visible frame.
+}
+} // namespace velmora

@@ -1,0 +1,50 @@
+// Helpers for driving widgets headless: synthetic mouse events, message-loop pumping, pixel
+// probes of component snapshots and small synthetic film strips.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace widgettest
+{
+// A mouse event on the component at a local position, with the given buttons/modifiers.
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
+                             juce::ModifierKeys mods = {}, int numberOfClicks = 1,
+                             juce::Point<float> mouseDownPosition = {}, bool wasDragged = false);
+
+juce::MouseWheelDetails wheelUp();
+
+// Sets the application's modifier state for the duration of a scope.
+struct ScopedModifiers
+{
+    explicit ScopedModifiers (juce::ModifierKeys mods);
+    ~ScopedModifiers();
+    const juce::ModifierKeys previous;
+};
+
+// Runs the message loop for the given time (timers fire inside it).
+void pump (int milliseconds);
+
+juce::Image snapshot (juce::Component&);
+juce::Colour pixel (juce::Component&, int x, int y);
+
+// True when both colours agree within the tolerance on every channel (anti-aliasing, premultiplication).
+bool near (juce::Colour a, juce::Colour b, int tolerance = 3);
+
+// A strip of solid frames; frame i has red = i, green = 0x40, blue = 0xc0, opaque.
+juce::Image numberedStrip (int numFrames, int frameWidth, int frameHeight, bool horizontal = false);
+juce::Colour numberedFrameColour (int index);
+
+// The frame number a snapshot pixel of a numbered strip shows, or -1 when transparent.
+int frameShownAt (juce::Component&, int x, int y);
+} // namespace widgettest
+
+// Tests that need real desktop windows (keyboard focus, desktop bubbles) run only under a window
+// manager: ctest runs them through with-window-manager.sh. Elsewhere they are skipped.
+#define REQUIRE_WINDOW_MANAGER()                                                     \
+    if (! widgettest::hasWindowManager())                                            \
+        GTEST_SKIP() << "needs a window manager (run through with-window-manager.sh)"
+
+namespace widgettest
+{
+bool hasWindowManager();
+}
