@@ -40,6 +40,8 @@ void KD_SettingsWindow::open()
 
     window->setAlwaysOnTop (true);
     window->setContentNonOwned (content.get(), true);
+    // Back to the content's own size, whatever a window manager made of the window meanwhile.
+    window->setContentComponentSize (SettingsGUI::guiWidth, SettingsGUI::guiHeight);
     window->centreAroundComponent (&editor, window->getWidth(), window->getHeight());
     window->setVisible (true);
     window->toFront (true);

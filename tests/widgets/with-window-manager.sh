@@ -5,5 +5,11 @@ set -euo pipefail
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
-sleep 0.5
+# JUCE looks the window manager's atoms up once, when it opens the display: wait until the
+# manager has announced itself on the root window, or a desktop window may end the test with an
+# X error.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 BRIMLOW_WINDOW_MANAGER=1 "$@"
