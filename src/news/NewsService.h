@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+namespace velmora
+{
+// Where and how the news feed asks for its list, and the bounds of that one request.
+struct NewsService
+{
+    // The values this build was configured with (all empty unless the build set them).
+    static NewsService fromBuild();
+
+    // Base address with a "/" appended when missing, then the path without its leading "/".
+    // Empty when the base address is empty or not allowed: only https, or plain http on a
+    // loopback host; no user part, no spaces or control characters.
+    juce::String endpoint() const;
+    bool isUsable() const { return endpoint().isNotEmpty(); }
+
+    // "Basic " + the Base64 encoding of the credential.
+    juce::String authorisationHeader() const;
+
+    juce::String baseAddress, path, credential;
+
+    int connectTimeoutMs = 3000;            // connection, and the longest stall of the transfer
+    int deadlineMs = 10000;                 // the whole request
+    std::size_t maxBodyBytes = 1024 * 1024; // a longer answer is dropped
+};
+} // namespace velmora

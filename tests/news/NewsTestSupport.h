@@ -1,0 +1,55 @@
+// Helpers shared by the news tests: a temporary folder and a message loop pump.
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace velmora::test
+{
+// A fresh folder below the temporary folder, removed again with everything in it.
+struct TempFolder
+{
+    TempFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("brimlow-news", "", false);
+        folder.createDirectory();
+    }
+
+    ~TempFolder()
+    {
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    // The folder as a settings path: absolute, ending in "/".
+    juce::String path() const { return folder.getFullPathName() + "/"; }
+
+    juce::File folder;
+};
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) timeoutMs)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+// Lets popup windows open on an X server without a window manager (see XErrorTolerance.cpp).
+void tolerateMissingWindowManager();
+
+inline void pumpFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+} // namespace velmora::test

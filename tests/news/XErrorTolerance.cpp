@@ -1,0 +1,21 @@
+// Popup menus on a bare X server: with no window manager running, some window-manager atoms do
+// not exist, and Xlib's default error handler would end the test run over a harmless BadAtom.
+#include "NewsTestSupport.h"
+
+#include <X11/Xlib.h>
+
+namespace velmora::test
+{
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+void tolerateMissingWindowManager()
+{
+    XSetErrorHandler (ignoreXError);
+}
+} // namespace velmora::test
