@@ -9,6 +9,7 @@
 #   scripts/install.sh --uninstall           removes the bundles and Factory/, keeps your files
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 build_dir=build/release
 uninstall=0
@@ -21,11 +22,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# The XDG rule the plug-in follows: a relative or empty XDG_DATA_HOME is ignored.
-data_home="${XDG_DATA_HOME:-}"
-[ "${data_home#/}" != "$data_home" ] || data_home="$HOME/.local/share"
-base="$data_home/Velmora"
-presets="$base/Presets/The Brimlow"
+base="$(brimlow_maker_folder)"
+presets="$(brimlow_presets_folder)"
 vst3="$HOME/.vst3/The Brimlow.vst3"
 lv2="$HOME/.lv2/The Brimlow.lv2"
 

@@ -4,15 +4,14 @@
 # and on: WAVs and PNG plots in out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 started=$SECONDS
 
 bash scripts/install-deps.sh
 bash scripts/build.sh --release -- -DBRIMLOW_TESTS=OFF -DBRIMLOW_BENCH=OFF
 bash scripts/install.sh --build-dir build/release
 
-data_home="${XDG_DATA_HOME:-}"
-[ "${data_home#/}" != "$data_home" ] || data_home="$HOME/.local/share"
-factory="$data_home/Velmora/Presets/The Brimlow/Factory"
+factory="$(brimlow_presets_folder)/Factory"
 plugin="$HOME/.vst3/The Brimlow.vst3"
 render=build/release/tools/render/brimlow-render
 out=out/demo

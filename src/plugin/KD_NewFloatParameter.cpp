@@ -2,20 +2,16 @@
 
 #include "plugin/PluginProcessor.h"
 
-KD_NewFloatParameter::KD_NewFloatParameter (TheBrimlowAudioProcessor* ownerToUse,
-                                            const juce::String& parameterID,
-                                            const juce::String& parameterName,
-                                            juce::NormalisableRange<float> rangeToUse,
-                                            const juce::String& unitLabel,
-                                            float defaultValueInOwnUnits)
+KD_NewFloatParameter::KD_NewFloatParameter (TheBrimlowAudioProcessor* ownerToUse, const velmora::ParameterInfo& infoToUse)
     : juce::AudioProcessorParameterWithID (
-          juce::ParameterID { parameterID, 1 }, parameterName,
+          juce::ParameterID { infoToUse.id, 1 }, infoToUse.name,
           juce::AudioProcessorParameterWithIDAttributes()
-              .withLabel (unitLabel)
+              .withLabel (infoToUse.unit)
               .withCategory (juce::AudioProcessorParameter::genericParameter)),
-      range (rangeToUse),
+      info (infoToUse),
+      range (infoToUse.start, infoToUse.end),
       owner (ownerToUse),
-      defaultValue (defaultValueInOwnUnits)
+      defaultValue (infoToUse.defaultValue)
 {
 }
 
@@ -37,11 +33,15 @@ juce::String KD_NewFloatParameter::getName (int) const
 
 juce::String KD_NewFloatParameter::getText (float normalisedValue, int) const
 {
-    if (paramID == "HQ" || paramID == "POWER")
-        return normalisedValue != 0.0f ? "On" : "Off";
-
-    if (paramID == "MODS")
-        return owner->getCircuitName();
+    switch (info.kind)
+    {
+        case velmora::ValueKind::onOff:
+            return normalisedValue != 0.0f ? "On" : "Off";
+        case velmora::ValueKind::circuitType:
+            return owner->getCircuitName(); // the type in effect
+        case velmora::ValueKind::number:
+            break;
+    }
 
     const auto realValue = range.convertFrom0to1 (normalisedValue);
     return juce::String ((double) realValue, 1) + " " + label;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -13,12 +15,8 @@ class KD_NewFloatParameter : public juce::AudioProcessorParameterWithID,
                              private juce::HighResolutionTimer
 {
 public:
-    KD_NewFloatParameter (TheBrimlowAudioProcessor* owner,
-                          const juce::String& parameterID,
-                          const juce::String& parameterName,
-                          juce::NormalisableRange<float> range,
-                          const juce::String& unitLabel,
-                          float defaultValueInOwnUnits);
+    // ID, name, range, unit and default from a row of the parameter table.
+    KD_NewFloatParameter (TheBrimlowAudioProcessor* owner, const velmora::ParameterInfo& info);
 
     float getValue() const override { return value.load (std::memory_order_relaxed); }
     void setValue (float newValue) override;
@@ -32,6 +30,7 @@ public:
     // The value in the parameter's own units (dB, %, circuit type number).
     float getRealValue() const { return range.convertFrom0to1 (getValue()); }
 
+    const velmora::ParameterInfo& info;
     const juce::NormalisableRange<float> range;
 
 private:

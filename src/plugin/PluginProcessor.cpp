@@ -21,26 +21,17 @@ TheBrimlowAudioProcessor::~TheBrimlowAudioProcessor() = default;
 
 void TheBrimlowAudioProcessor::addParameters()
 {
-    using Range = juce::NormalisableRange<float>;
-
-    auto add = [this] (const char* id, const char* name, Range range, const char* label, float defaultValue)
-    {
-        auto parameter = std::make_unique<KD_NewFloatParameter> (this, id, name, range, label, defaultValue);
-        auto* raw = parameter.get();
-        addParameter (parameter.release());
-        return raw;
+    KD_NewFloatParameter** const roles[velmora::numParameters] = {
+        &powerParam, &gainParam, &toneParam, &volumeParam, &inputGainParam,
+        &outputGainParam, &mixParam, &hqParam, &noiseGateParam, &circuitTypeParam
     };
 
-    powerParam       = add ("POWER", "Power",        Range (0.0f, 1.0f),     "",   1.0f);
-    gainParam        = add ("GAIN",  "Gain",         Range (0.0f, 100.0f),   "%",  50.0f);
-    toneParam        = add ("TONE",  "Tone",         Range (0.0f, 100.0f),   "%",  50.0f);
-    volumeParam      = add ("VOL",   "Volume",       Range (0.0f, 100.0f),   "%",  50.0f);
-    inputGainParam   = add ("IGAIN", "Input Gain",   Range (-24.0f, 24.0f),  "dB", 0.0f);
-    outputGainParam  = add ("OGAIN", "Output Gain",  Range (-24.0f, 24.0f),  "dB", 0.0f);
-    mixParam         = add ("MIX",   "Mix",          Range (0.0f, 100.0f),   "%",  100.0f);
-    hqParam          = add ("HQ",    "HQ",           Range (0.0f, 1.0f),     "",   0.0f);
-    noiseGateParam   = add ("GATE",  "Noise Gate",   Range (0.0f, 100.0f),   "%",  0.0f);
-    circuitTypeParam = add ("MODS",  "Circuit Type", Range (0.0f, 23.0f),    "",   0.0f);
+    for (const auto& info : velmora::parameterTable())
+    {
+        auto parameter = std::make_unique<KD_NewFloatParameter> (this, info);
+        *roles[&info - velmora::parameterTable().data()] = parameter.get();
+        addParameter (parameter.release());
+    }
 }
 
 // Gives every parameter its current value (or its default) again and tells the host about it.

@@ -1,19 +1,21 @@
-// The state document "TheBrimlow_Preset": host projects and preset files share it.
+// The state document: host projects and preset files share it.
 
 #include "plugin/PluginProcessor.h"
+#include "storage/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const stateTag = "TheBrimlow_Preset";
+namespace names = velmora::stateDocument;
+
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!", as AudioProcessor::copyXmlToBinary writes it
 constexpr juce::uint32 sizeAndHqWindowMs = 199;
 
 juce::String attributeName (const juce::AudioProcessorParameter& parameter)
 {
-    return parameter.getName (1024).removeCharacters (" ");
+    return velmora::attributeName (static_cast<const KD_NewFloatParameter&> (parameter).info);
 }
 
 // A normalised value from a document: foreign numbers are kept inside 0 ... 1, and text that
@@ -26,7 +28,7 @@ float normalisedFromDocument (double value, float fallback)
 
 void TheBrimlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement element (stateTag);
+    juce::XmlElement element (names::tag);
     writeStateXml (element);
     copyXmlToBinary (element, destData);
 }
@@ -55,10 +57,10 @@ void TheBrimlowAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
 {
-    element.setAttribute ("presetName", presetName);
-    element.setAttribute ("majorVersion", 1);
-    element.setAttribute ("minorVersion", 0);
-    element.setAttribute ("revisionVersion", 0);
+    element.setAttribute (names::presetName, presetName);
+    element.setAttribute (names::majorVersion, 1);
+    element.setAttribute (names::minorVersion, 0);
+    element.setAttribute (names::revisionVersion, 0);
 
     for (auto* parameter : getParameters())
     {
@@ -70,9 +72,9 @@ void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
 
     if (! writingUserPreset)
     {
-        element.setAttribute ("newCurrentWidth", newCurrentWidth);
-        element.setAttribute ("newCurrentHeight", newCurrentHeight);
-        element.setAttribute ("isHQ", (double) hqParam->getValue());
+        element.setAttribute (names::width, newCurrentWidth);
+        element.setAttribute (names::height, newCurrentHeight);
+        element.setAttribute (names::hq, (double) hqParam->getValue());
     }
 }
 
@@ -82,29 +84,29 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 
     stateLoadedBeforePrepare = firstPrepare;
 
-    if (! element.getTagName().equalsIgnoreCase (stateTag))
+    if (! element.getTagName().equalsIgnoreCase (names::tag))
         return;
 
-    presetName = element.getStringAttribute ("presetName");
+    presetName = element.getStringAttribute (names::presetName);
 
     // Stored for completeness; no format migration exists.
-    juce::ignoreUnused (getIntAttributeLikeAtoi (element, "majorVersion"),
-                        getIntAttributeLikeAtoi (element, "minorVersion"),
-                        getIntAttributeLikeAtoi (element, "revisionVersion"));
+    juce::ignoreUnused (getIntAttributeLikeAtoi (element, names::majorVersion),
+                        getIntAttributeLikeAtoi (element, names::minorVersion),
+                        getIntAttributeLikeAtoi (element, names::revisionVersion));
 
     // Window size and HQ belong to the host project: only a document that arrived through
     // setStateInformation less than 200 ms ago applies them, and a preset file never does.
     if (! writingUserPreset && ! readingPresetFile
         && juce::Time::getMillisecondCounter() - setStateTime <= sizeAndHqWindowMs)
     {
-        const auto width = getIntAttributeLikeAtoi (element, "newCurrentWidth");
-        const auto height = getIntAttributeLikeAtoi (element, "newCurrentHeight");
+        const auto width = getIntAttributeLikeAtoi (element, names::width);
+        const auto height = getIntAttributeLikeAtoi (element, names::height);
         if (width >= 1)
             newCurrentWidth = width;
         if (height >= 1)
             newCurrentHeight = height;
 
-        hqParam->setValue (normalisedFromDocument (element.getDoubleAttribute ("isHQ", 0.0), 0.0f));
+        hqParam->setValue (normalisedFromDocument (element.getDoubleAttribute (names::hq, 0.0), 0.0f));
     }
 
     for (auto* parameter : getParameters())
@@ -131,7 +133,7 @@ void TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
 {
     if (auto element = velmora::parseWellFormedXmlFile (file))
     {
-        if (element->getTagName().equalsIgnoreCase (stateTag))
+        if (element->getTagName().equalsIgnoreCase (names::tag))
         {
             const juce::ScopedValueSetter<bool> presetRead (readingPresetFile, true);
             readStateXml (*element);

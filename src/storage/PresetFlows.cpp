@@ -1,6 +1,7 @@
 #include "storage/PresetFlows.h"
 
 #include "plugin/PluginProcessor.h"
+#include "storage/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 namespace velmora
@@ -83,7 +84,7 @@ void PresetFlows::saveUserPreset()
     processor.currentPresetFile = file;
     processor.presetName = name;
 
-    juce::XmlElement element ("TheBrimlow_Preset");
+    juce::XmlElement element (stateDocument::tag);
     processor.writingUserPreset = true;
     processor.writeStateXml (element);
     processor.writingUserPreset = false;

@@ -7,7 +7,8 @@
 // and any parameter IDs (POWER, GAIN, TONE, VOL, IGAIN, OGAIN, MIX, HQ, GATE, MODS); a parameter
 // without a column gets its default. One preset per row, written to "<name>.aup".
 
-#include "ParameterTable.h"
+#include "common/ParameterText.h"
+#include "storage/StateDocumentNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -150,11 +151,12 @@ bool readTable (const juce::File& file, std::vector<Row>& rows, juce::String& er
 // The document as the plug-in's writeStateXml writes it for a user preset.
 std::unique_ptr<juce::XmlElement> presetDocument (const Row& row)
 {
-    auto element = std::make_unique<juce::XmlElement> ("TheBrimlow_Preset");
-    element->setAttribute ("presetName", row.name);
-    element->setAttribute ("majorVersion", 1);
-    element->setAttribute ("minorVersion", 0);
-    element->setAttribute ("revisionVersion", 0);
+    namespace names = velmora::stateDocument;
+    auto element = std::make_unique<juce::XmlElement> (names::tag);
+    element->setAttribute (names::presetName, row.name);
+    element->setAttribute (names::majorVersion, 1);
+    element->setAttribute (names::minorVersion, 0);
+    element->setAttribute (names::revisionVersion, 0);
 
     const auto& table = parameterTable();
     for (size_t p = 0; p < table.size(); ++p)

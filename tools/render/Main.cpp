@@ -1,8 +1,9 @@
 // brimlow-render: renders audio through the built or installed plug-in from the command line.
 
 #include "DemoRiff.h"
-#include "ParameterTable.h"
+#include "common/ParameterText.h"
 #include "Render.h"
+#include "storage/StateDocumentNames.h"
 
 #include <juce_events/juce_events.h>
 
@@ -292,7 +293,7 @@ bool savePreset (HostedPedal& pedal, const juce::File& file, juce::String& error
     }
 
     // A preset's name is its file name, as the plug-in's own save does it.
-    document->setAttribute ("presetName", file.getFileNameWithoutExtension());
+    document->setAttribute (velmora::stateDocument::presetName, file.getFileNameWithoutExtension());
     if (! document->writeTo (file))
     {
         error = "cannot write the preset " + file.getFullPathName();

@@ -3,12 +3,14 @@
 #include "Plot.h"
 #include "SignalAnalysis.h"
 #include "hostlib/PluginHost.h"
+#include "storage/StateDocumentNames.h"
 
 namespace brimlow
 {
 namespace
 {
-const char* const stateTag = "TheBrimlow_Preset";
+namespace names = velmora::stateDocument;
+const char* const stateTag = names::tag;
 
 class ReaderSource final : public AudioSource
 {
@@ -313,7 +315,7 @@ std::unique_ptr<juce::XmlElement> HostedPedal::getPresetDocument (juce::String& 
     }
 
     // Window size and HQ belong to a host project, never to a preset.
-    for (auto* name : { "newCurrentWidth", "newCurrentHeight", "isHQ" })
+    for (auto* name : { names::width, names::height, names::hq })
         document->removeAttribute (name);
     return document;
 }

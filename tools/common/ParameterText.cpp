@@ -1,4 +1,4 @@
-#include "ParameterTable.h"
+#include "common/ParameterText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,10 @@
 
 namespace brimlow
 {
+using velmora::circuitTypeName;
+
 namespace
 {
-constexpr int numCircuitTypes = 3;
-const char* const circuitTypeNames[numCircuitTypes] = { "Default", "Hot", "Fat" };
-
 std::string lowerCase (std::string s)
 {
     std::transform (s.begin(), s.end(), s.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
@@ -65,23 +64,6 @@ bool parseOnOff (const std::string& text, float& value)
 }
 } // namespace
 
-const std::array<ParameterInfo, numParameters>& parameterTable()
-{
-    static const std::array<ParameterInfo, numParameters> table { {
-        { "POWER", "Power",        0.0f,   1.0f,   1.0f,   "",   ValueKind::onOff },
-        { "GAIN",  "Gain",         0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
-        { "TONE",  "Tone",         0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
-        { "VOL",   "Volume",       0.0f,   100.0f, 50.0f,  "%",  ValueKind::number },
-        { "IGAIN", "Input Gain",   -24.0f, 24.0f,  0.0f,   "dB", ValueKind::number },
-        { "OGAIN", "Output Gain",  -24.0f, 24.0f,  0.0f,   "dB", ValueKind::number },
-        { "MIX",   "Mix",          0.0f,   100.0f, 100.0f, "%",  ValueKind::number },
-        { "HQ",    "HQ",           0.0f,   1.0f,   0.0f,   "",   ValueKind::onOff },
-        { "GATE",  "Noise Gate",   0.0f,   100.0f, 0.0f,   "%",  ValueKind::number },
-        { "MODS",  "Circuit Type", 0.0f,   23.0f,  0.0f,   "",   ValueKind::circuitType },
-    } };
-    return table;
-}
-
 const ParameterInfo* findParameter (const std::string& id)
 {
     const auto wanted = lowerCase (trim (id));
@@ -89,14 +71,6 @@ const ParameterInfo* findParameter (const std::string& id)
         if (lowerCase (p.id) == wanted)
             return &p;
     return nullptr;
-}
-
-std::string parameterIdList()
-{
-    std::string list;
-    for (const auto& p : parameterTable())
-        list += (list.empty() ? "" : ", ") + std::string (p.id);
-    return list;
 }
 
 bool parseValue (const ParameterInfo& p, const std::string& rawText, float& value, std::string& error)
@@ -113,12 +87,13 @@ bool parseValue (const ParameterInfo& p, const std::string& rawText, float& valu
 
     if (p.kind == ValueKind::circuitType)
     {
-        for (int t = 0; t < numCircuitTypes; ++t)
-            if (lowerCase (text) == lowerCase (circuitTypeNames[t]))
+        for (int t = 0; t < velmora::numCircuitTypes(); ++t)
+            if (lowerCase (text) == lowerCase (circuitTypeName (t)))
                 return (value = (float) t), true;
 
         double number = 0.0;
-        if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0 && number < numCircuitTypes)
+        if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0
+            && number < velmora::numCircuitTypes())
             return (value = (float) number), true;
 
         error = "expected Default, Hot, Fat or 0..2";
@@ -151,18 +126,6 @@ float normalise (const ParameterInfo& p, float value)
 {
     const float proportion = (value - p.start) / (p.end - p.start);
     return std::clamp (proportion, 0.0f, 1.0f);
-}
-
-std::string attributeName (const ParameterInfo& p)
-{
-    std::string name = p.name;
-    name.erase (std::remove (name.begin(), name.end(), ' '), name.end());
-    return name;
-}
-
-std::string circuitTypeName (int type)
-{
-    return type >= 0 && type < numCircuitTypes ? circuitTypeNames[type] : std::string();
 }
 
 std::string formatValue (const ParameterInfo& p, float value)

@@ -1,0 +1,18 @@
+#pragma once
+
+// Names in the plug-in's state document, the XML that host projects and preset files hold.
+// The parameters' own attributes are named by attributeName() in plugin/ParameterTable.h.
+namespace velmora::stateDocument
+{
+inline constexpr const char* tag = "TheBrimlow_Preset"; // root tag, compared ignoring case
+
+inline constexpr const char* presetName = "presetName";
+inline constexpr const char* majorVersion = "majorVersion";
+inline constexpr const char* minorVersion = "minorVersion";
+inline constexpr const char* revisionVersion = "revisionVersion";
+
+// Only in host projects, never in preset files.
+inline constexpr const char* width = "newCurrentWidth";
+inline constexpr const char* height = "newCurrentHeight";
+inline constexpr const char* hq = "isHQ";
+} // namespace velmora::stateDocument
