@@ -70,7 +70,7 @@ TEST (AudioThreadProbe, SeesAllocationsFreesAndLocks)
     EXPECT_TRUE (seen.isZero());
 }
 
-struct Setup
+struct HostSetup
 {
     int channels;
     double rate;
@@ -120,7 +120,7 @@ void fill (juce::AudioBuffer<float>& buffer, int length, HostBlock::Input input,
 
 TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
 {
-    const Setup setups[] = {
+    const HostSetup setups[] = {
         { 2, 48000.0, 512 },
         { 1, 44100.0, 64 },
         { 2, 96000.0, 4096 },
@@ -153,9 +153,9 @@ TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
             juce::AudioBuffer<float> view (storage.getArrayOfWritePointers(), setup.channels, 0, step.length);
 
             // Automation as a host delivers it: on the audio thread, right before the block.
-            std::vector<float> values;
-            for (auto* parameter : parameters)
-                values.push_back (random.nextFloat());
+            std::vector<float> values ((size_t) parameters.size());
+            for (auto& v : values)
+                v = random.nextFloat();
             values[7] = (block / 3) % 2 == 0 ? 0.0f : 1.0f;                                   // HQ
             values[8] = block % 4 == 0 ? 0.0f : values[8];                                    // gate off now and then
             values[9] = circuitTypes.begin()[(size_t) block % circuitTypes.size()] / 23.0f;   // circuit type
@@ -179,7 +179,8 @@ TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
             if (! seen.isZero())
                 break;
 
-            for (int ch = 0; ch < setup.channels; ++ch)
+            // Bypass hands the input on as it is; a processed block is always finite.
+            for (int ch = 0; ch < setup.channels && ! step.bypassed; ++ch)
                 for (int i = 0; i < step.length; ++i)
                     ASSERT_TRUE (std::isfinite (view.getSample (ch, i))) << "block " << block;
             ++block;
