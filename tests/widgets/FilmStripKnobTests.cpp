@@ -394,3 +394,15 @@ TEST (KnobBubble, KnobDestroyedWhileTheBubbleWaits)
     pump (500);
     EXPECT_EQ (f.bubblesInParent(), 0);
 }
+
+TEST (FilmStripKnob, TakesFocusAndTheLibrarysArrowKeys)
+{
+    KnobFixture f;
+    EXPECT_TRUE (f.knob->getWantsKeyboardFocus());
+
+    // JUCE 7's slider moves with the arrow keys (its accessibility support); the knob keeps that.
+    f.knob->setValue (0.5);
+    EXPECT_TRUE (f.knob->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_GT (f.knob->getValue(), 0.5);
+    EXPECT_FALSE (f.knob->keyPressed (juce::KeyPress ('a')));
+}

@@ -13,6 +13,9 @@ juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> positio
 
 juce::MouseWheelDetails wheelUp();
 
+// Buttons keep their mouse handlers protected; events reach them through the component interface.
+inline juce::Component& asComponent (juce::Component& c) { return c; }
+
 // Sets the application's modifier state for the duration of a scope.
 struct ScopedModifiers
 {

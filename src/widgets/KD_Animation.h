@@ -1,0 +1,28 @@
+// A film-strip display driven only by its value (the power LED): the mouse never changes it.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace velmora
+{
+class KD_Animation : public juce::Slider
+{
+public:
+    KD_Animation (const juce::Image& filmStrip, int numFrames, bool isHorizontalStrip = false);
+
+    void paint (juce::Graphics&) override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    const int numFrames;
+    const bool isHorizontalStrip;
+    const juce::Image filmStrip;
+    const int frameWidth, frameHeight; // fixed at construction
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KD_Animation)
+};
+} // namespace velmora
