@@ -1,5 +1,6 @@
 // Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on,
-// blocks of 64 and 512; the block in which a type or HQ switch happens; silence against signal.
+// blocks of 64 and 512; the block in which a type or HQ switch happens; silence against signal;
+// the cost of prepareToPlay.
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/PluginProcessor.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace
@@ -128,6 +130,34 @@ void switchBlock (benchmark::State& state, bool hqSwitch)
 
 void BM_TypeSwitchBlock (benchmark::State& state) { switchBlock (state, false); }
 void BM_HqSwitchBlock (benchmark::State& state) { switchBlock (state, true); }
+
+// prepareToPlay at 48 kHz: the first instance at a rate (it solves the clipper tables for the rate
+// and its HQ double), an instance while another one holds them, and a change from 44.1 kHz.
+void BM_Prepare (benchmark::State& state)
+{
+    enum { first, shared, rateChange };
+    const auto mode = state.range (0);
+    std::unique_ptr<TheBrimlowAudioProcessor> holder;
+    if (mode == shared)
+    {
+        holder = std::make_unique<TheBrimlowAudioProcessor>();
+        holder->prepareToPlay (rate, 512);
+    }
+
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<TheBrimlowAudioProcessor>();
+        if (mode == rateChange)
+            processor->prepareToPlay (44100.0, 512);
+        const double start = Rig::threadSeconds();
+        processor->prepareToPlay (rate, 512);
+        const double t = Rig::threadSeconds() - start;
+        state.SetIterationTime (t);
+        total += t;
+    }
+    state.counters["ms"] = 1e3 * total / (double) state.iterations();
+}
 } // namespace
 
 BENCHMARK (BM_Signal)
@@ -137,6 +167,7 @@ BENCHMARK (BM_Signal)
 BENCHMARK (BM_Silence)->ArgNames ({ "block", "type", "hq" })->ArgsProduct ({ { 512 }, { 0, 1, 2 }, { 0 } })->UseManualTime();
 BENCHMARK (BM_TypeSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
 BENCHMARK (BM_HqSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
+BENCHMARK (BM_Prepare)->ArgNames ({ "first0_shared1_rateChange2" })->DenseRange (0, 2)->UseManualTime()->Iterations (20);
 
 int main (int argc, char** argv)
 {

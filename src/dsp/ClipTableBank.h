@@ -1,9 +1,15 @@
 #pragma once
 
 // Every clipper record and table a channel can load at one design rate, built ahead of time so that
-// a design or a circuit-type switch on the audio thread only copies them in.
+// a design or a circuit-type switch on the audio thread only copies them in. The records live in a
+// process-wide cache keyed by design rate and circuit type: every bank at one rate shares them, and
+// they are built once for as long as any bank holds them.
 
+#include "dsp/CircuitComponents.h"
 #include "dsp/DiodeClipper.h"
+
+#include <array>
+#include <memory>
 
 namespace velmora
 {
@@ -18,39 +24,43 @@ struct ClipperRecords
     const ClipTable* asymmetric;
 };
 
+// One circuit type's records at one design rate; immutable once in the cache.
+struct ClipTypeRecords
+{
+    DiodeClipperSolver positive; // also the solver
+    DiodeClipperSolver negative;
+    ClipTable asymmetric {};
+};
+
 class ClipTableBank
 {
 public:
-    // Builds everything for one design rate (a few ms; not for the audio thread). Allocation-free.
+    // Takes the records for a design rate from the cache, building those no bank holds (a few ms;
+    // not for the audio thread). Safe to call from several threads at once.
     void build (double designRate);
 
-    bool isBuiltFor (double designRate) const { return built && designRate == rate; }
-    bool isBuilt() const { return built; }
+    // The same records solved one by one with the library's functions, for this bank alone: the exact
+    // reference the shared ones are measured against.
+    void buildExact (double designRate);
+    bool isExact() const { return exact; }
+
+    bool isBuiltFor (double designRate) const { return isBuilt() && designRate == rate; }
+    bool isBuilt() const { return types[0] != nullptr; }
     double getDesignRate() const { return rate; }
 
-    // Equivalent saturation currents of two diodes in series, sets A and B.
-    double getEquivalentCurrentA() const { return equivalentA; }
-    double getEquivalentCurrentB() const { return equivalentB; }
-
     // All three records with two set-A diodes in series (what a design starts from).
-    ClipperRecords designDefaults() const;
+    ClipperRecords designDefaults() const { return forType (0); }
 
     // The records circuit type 0, 1 or 2 loads; other numbers give the design defaults.
     ClipperRecords forType (int type) const;
 
+    // How many times the cache has solved the records for a rate, since the process started.
+    static int cacheBuildCount();
+
 private:
     double rate = 0.0;
-    bool built = false;
-    double equivalentA = 0.0;
-    double equivalentB = 0.0;
-
-    DiodeClipperSolver twoDiodesA; // "Default", design defaults, "Hot" negative side
-    DiodeClipperSolver oneDiodeA;  // "Hot" solver and positive side
-    DiodeClipperSolver twoDiodesB; // "Fat"
-
-    ClipTable asymmetricTwoA {};
-    ClipTable asymmetricHot {};
-    ClipTable asymmetricTwoB {};
+    bool exact = false;
+    std::array<std::shared_ptr<const ClipTypeRecords>, kNumCircuitTypes> types;
 };
 
 } // namespace velmora

@@ -1,5 +1,9 @@
 #include "dsp/DiodeClipper.h"
 
+#include "dsp/WideMath.h"
+
+#include <cassert>
+
 namespace velmora
 {
 
@@ -40,6 +44,82 @@ void DiodeClipperSolver::buildClipTable()
 {
     for (int i = 0; i < kClipTableSize; ++i)
         table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
+}
+
+void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, int count)
+{
+    // Two pairs of lanes; a missing record is stood in for by a scratch copy of the first.
+    constexpr int pairs = 2;
+    assert (count >= 1 && count <= 2 * pairs);
+    DiodeClipperSolver spare = *records[0];
+    DiodeClipperSolver* lane[2 * pairs];
+    for (int l = 0; l < 2 * pairs; ++l)
+        lane[l] = l < count ? records[l] : &spare;
+
+    auto gather = [&lane] (int p, double DiodeClipperSolver::*member) { return Double2 { lane[2 * p]->*member, lane[2 * p + 1]->*member }; };
+    Double2 F[pairs], s[pairs], k[pairs], nVt[pairs], slope[pairs], invNVt[pairs], halfK[pairs], halfSlope[pairs];
+    for (int p = 0; p < pairs; ++p)
+    {
+        F[p] = gather (p, &DiodeClipperSolver::F);
+        s[p] = gather (p, &DiodeClipperSolver::s);
+        k[p] = gather (p, &DiodeClipperSolver::k);
+        nVt[p] = gather (p, &DiodeClipperSolver::nVt);
+        slope[p] = gather (p, &DiodeClipperSolver::slope);
+        invNVt[p] = gather (p, &DiodeClipperSolver::invNVt);
+        halfK[p] = gather (p, &DiodeClipperSolver::halfK);
+        halfSlope[p] = gather (p, &DiodeClipperSolver::halfSlope);
+    }
+
+    constexpr double tolerance = static_cast<double> (1e-5f);
+    constexpr double fastArgumentLimit = 350.0;
+    for (int i = 0; i < kClipTableSize; ++i)
+    {
+        const double x = clipTablePoint (i);
+        Double2 h[pairs], v[pairs], next[pairs], steps[pairs];
+        Double2 busy[pairs]; // all bits set while a lane's solve runs
+        for (int p = 0; p < pairs; ++p)
+        {
+            h[p] = F[p] * (x - s[p]) + s[p];
+            v[p] = next[p] = steps[p] = Double2 {};
+            busy[p] = fromBits (~Bits2 {});
+        }
+
+        for (bool anyBusy = true; anyBusy;)
+        {
+            anyBusy = false;
+            for (int p = 0; p < pairs; ++p)
+            {
+                const Double2 u = v[p] * invNVt[p];
+                const Double2 e = polyExp (u);
+                const Double2 e2 = e * e;
+                Double2 n = v[p] - ((h[p] - v[p]) * e - halfK[p] * (e2 - 1.0)) / (-e - halfSlope[p] * (e2 + 1.0));
+                const auto libraryForm = absLanes (u) >= fastArgumentLimit;
+                if (anyLane (libraryForm))
+                    for (int l = 0; l < 2; ++l)
+                        if (libraryForm[l] != 0)
+                            n[l] = v[p][l] - (h[p][l] - k[p][l] * std::sinh (v[p][l] / nVt[p][l]) - v[p][l]) / (-1.0 - slope[p][l] * std::cosh (v[p][l] / nVt[p][l]));
+
+                const Bits2 running = bitsOf (busy[p]);
+                next[p] = select (running, n, next[p]);
+                const auto stop = (absLanes (n - v[p]) < tolerance) | (steps[p] >= static_cast<double> (stepLimit));
+                const Bits2 goOn = running & ~(Bits2) stop;
+                v[p] = select (goOn, n, v[p]);
+                steps[p] = select (goOn, steps[p] + 1.0, steps[p]);
+                busy[p] = fromBits (goOn);
+                anyBusy = anyBusy || anyLane (goOn);
+            }
+        }
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            s[p] = 2.0 * next[p] - s[p];
+            for (int l = 0; l < 2; ++l)
+                lane[2 * p + l]->table[static_cast<size_t> (i)] = static_cast<float> (next[p][l]);
+        }
+    }
+
+    for (int l = 0; l < count; ++l)
+        lane[l]->s = s[l / 2][l % 2];
 }
 
 void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out)

@@ -93,6 +93,11 @@ public:
     // from point to point; the record keeps the state of the last point.
     void buildClipTable();
 
+    // buildClipTable() for up to four records at once, two to a register pair and both pairs in
+    // step, with one exp in place of sinh and cosh (see Newton::step): a few times faster, and equal
+    // to buildClipTable() to within float rounding (the tests hold them to it).
+    static void buildClipTables (DiodeClipperSolver* const* records, int count);
+
     float lookup (float x) const { return lookupClipTable (table, x); }
 
     // One clipped sample: Newton from the table value, on the unclamped input.

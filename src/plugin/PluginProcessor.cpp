@@ -64,12 +64,12 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     const bool rateChanged = sampleRate != lastSampleRate;
     lastSampleRate = sampleRate;
 
-    // Everything a circuit-type or HQ switch can need is built here, so that a switch in
-    // processBlock only swaps prebuilt tables in.
-    if (rateChanged || ! hostRateBank.isBuiltFor (sampleRate))
+    // Everything a circuit-type or HQ switch can need is built here (or taken from the banks other
+    // instances share), so that a switch in processBlock only swaps prebuilt tables in.
+    if (rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit)
     {
-        hostRateBank.build (sampleRate);
-        doubleRateBank.build (2.0 * sampleRate);
+        for (auto [bank, rate] : { std::pair { &hostRateBank, sampleRate }, std::pair { &doubleRateBank, 2.0 * sampleRate } })
+            exactCircuit ? bank->buildExact (rate) : bank->build (rate);
     }
     for (auto& line : dryDelayLines)
         line.reserve ((int) (10.0 * 2.0 * sampleRate * 0.001));

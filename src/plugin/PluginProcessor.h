@@ -56,6 +56,10 @@ public:
     void processCircuit (juce::dsp::AudioBlock<float>& block);
     void designCircuit (double designRate);
 
+    // For tests, before prepareToPlay: solve the clipper the exact (slow) way, the reference the fast
+    // path is measured against.
+    void useExactCircuit (bool exact) { exactCircuit = exact; }
+
     // State document shared by the host state and the preset files.
     void writeStateXml (juce::XmlElement& element);
     void readStateXml (const juce::XmlElement& element);
@@ -129,6 +133,7 @@ private:
     std::array<velmora::CircuitChannel, 2> channels;
     std::array<velmora::NoiseGate, 2> gates;
     velmora::ClipTableBank hostRateBank, doubleRateBank;
+    bool exactCircuit = false;
 
     juce::AudioBuffer<float> dryBuffer;
     std::array<DryDelayLine, 2> dryDelayLines;

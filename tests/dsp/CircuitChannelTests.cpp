@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace velmora
@@ -26,7 +28,16 @@ std::vector<float> run (CircuitChannel& channel, const std::vector<float>& input
     return out;
 }
 
-void expectSameRecord (const DiodeClipperSolver& a, const DiodeClipperSolver& b, const char* what)
+// How closely two channels must agree: to the bit, or (a prebuilt bank against tables solved in
+// place with the library's functions) the clipper tables within a unit in the last place, its state
+// within double rounding and the output within -120 dBFS.
+enum class Match
+{
+    bits,
+    rounding
+};
+
+void expectSameRecord (const DiodeClipperSolver& a, const DiodeClipperSolver& b, const char* what, Match match)
 {
     SCOPED_TRACE (what);
     EXPECT_TRUE (test::sameBits (a.getSaturationCurrent(), b.getSaturationCurrent()));
@@ -34,41 +45,56 @@ void expectSameRecord (const DiodeClipperSolver& a, const DiodeClipperSolver& b,
     EXPECT_TRUE (test::sameBits (a.getThermalVoltage(), b.getThermalVoltage()));
     EXPECT_TRUE (test::sameBits (a.getResistance(), b.getResistance()));
     EXPECT_TRUE (test::sameBits (a.getCapacitorCoefficient(), b.getCapacitorCoefficient()));
-    EXPECT_TRUE (test::sameBits (a.getState(), b.getState()));
-    EXPECT_EQ (0, std::memcmp (a.getTable().data(), b.getTable().data(), sizeof (ClipTable)));
+    if (match == Match::bits)
+    {
+        EXPECT_TRUE (test::sameBits (a.getState(), b.getState()));
+        EXPECT_EQ (0, std::memcmp (a.getTable().data(), b.getTable().data(), sizeof (ClipTable)));
+        return;
+    }
+    EXPECT_NEAR (a.getState(), b.getState(), 1e-12);
+    std::int64_t worst = 0;
+    for (size_t i = 0; i < a.getTable().size(); ++i)
+        worst = std::max (worst, test::ulpDistance (a.getTable()[i], b.getTable()[i]));
+    EXPECT_LE (worst, 1);
 }
 
-void expectSameSection (const OnePoleSection& a, const OnePoleSection& b, const char* what)
+void expectSameSection (const OnePoleSection& a, const OnePoleSection& b, const char* what, Match match)
 {
     EXPECT_TRUE (test::sameBits (a.g, b.g)) << what;
-    EXPECT_TRUE (test::sameBits (a.s, b.s)) << what;
+    if (match == Match::bits)
+        EXPECT_TRUE (test::sameBits (a.s, b.s)) << what;
+    else
+        EXPECT_NEAR (a.s, b.s, 1e-6f) << what;
     EXPECT_EQ (a.rate, b.rate) << what;
 }
 
-void expectSameChannel (const CircuitChannel& a, const CircuitChannel& b)
+void expectSameChannel (const CircuitChannel& a, const CircuitChannel& b, Match match = Match::bits)
 {
     EXPECT_EQ (a.getType(), b.getType());
     EXPECT_STREQ (a.getTypeName(), b.getTypeName());
     EXPECT_EQ (a.getClipMode(), b.getClipMode());
     EXPECT_EQ (a.getToneParallelSwitch(), b.getToneParallelSwitch());
     EXPECT_EQ (0, std::memcmp (&a.getComponents(), &b.getComponents(), sizeof (CircuitComponents)));
-    expectSameRecord (a.getSolver(), b.getSolver(), "solver");
-    expectSameRecord (a.getAsymmetricClipper().positive, b.getAsymmetricClipper().positive, "positive side");
-    expectSameRecord (a.getAsymmetricClipper().negative, b.getAsymmetricClipper().negative, "negative side");
-    EXPECT_EQ (0, std::memcmp (a.getAsymmetricClipper().table.data(), b.getAsymmetricClipper().table.data(), sizeof (ClipTable)));
-    expectSameSection (a.getAsymmetricClipper().dcBlock, b.getAsymmetricClipper().dcBlock, "dc block");
-    expectSameSection (a.getInputHighpass(), b.getInputHighpass(), "input high-pass");
-    expectSameSection (a.getGainLowpass1(), b.getGainLowpass1(), "gain low-pass 1");
-    expectSameSection (a.getGainLowpass2(), b.getGainLowpass2(), "gain low-pass 2");
-    expectSameSection (a.getInterstageHighpass(), b.getInterstageHighpass(), "interstage");
-    expectSameSection (a.getOutputLowpass(), b.getOutputLowpass(), "output low-pass");
-    expectSameSection (a.getToneLowpass(), b.getToneLowpass(), "tone");
+    expectSameRecord (a.getSolver(), b.getSolver(), "solver", match);
+    expectSameRecord (a.getAsymmetricClipper().positive, b.getAsymmetricClipper().positive, "positive side", match);
+    expectSameRecord (a.getAsymmetricClipper().negative, b.getAsymmetricClipper().negative, "negative side", match);
+    std::int64_t worstAsymmetric = 0;
+    for (size_t i = 0; i < a.getAsymmetricClipper().table.size(); ++i)
+        worstAsymmetric = std::max (worstAsymmetric, test::ulpDistance (a.getAsymmetricClipper().table[i], b.getAsymmetricClipper().table[i]));
+    EXPECT_LE (worstAsymmetric, match == Match::bits ? 0 : 1);
+    expectSameSection (a.getAsymmetricClipper().dcBlock, b.getAsymmetricClipper().dcBlock, "dc block", match);
+    expectSameSection (a.getInputHighpass(), b.getInputHighpass(), "input high-pass", match);
+    expectSameSection (a.getGainLowpass1(), b.getGainLowpass1(), "gain low-pass 1", match);
+    expectSameSection (a.getGainLowpass2(), b.getGainLowpass2(), "gain low-pass 2", match);
+    expectSameSection (a.getInterstageHighpass(), b.getInterstageHighpass(), "interstage", match);
+    expectSameSection (a.getOutputLowpass(), b.getOutputLowpass(), "output low-pass", match);
+    expectSameSection (a.getToneLowpass(), b.getToneLowpass(), "tone", match);
     for (auto [sa, sb] : { std::pair { &a.getInputStage(), &b.getInputStage() }, std::pair { &a.getClipStage(), &b.getClipStage() } })
     {
         EXPECT_TRUE (test::sameBits (sa->gain, sb->gain));
         EXPECT_EQ (sa->positiveLimit, sb->positiveLimit);
         EXPECT_EQ (sa->negativeLimit, sb->negativeLimit);
-        expectSameSection (sa->outputLowpass, sb->outputLowpass, "stage low-pass");
+        expectSameSection (sa->outputLowpass, sb->outputLowpass, "stage low-pass", match);
     }
     EXPECT_TRUE (test::sameBits (a.getVolume(), b.getVolume()));
     EXPECT_TRUE (test::sameBits (a.getVolumeTarget(), b.getVolumeTarget()));
@@ -78,17 +104,18 @@ void expectSameChannel (const CircuitChannel& a, const CircuitChannel& b)
     EXPECT_EQ (a.getFadeInLength(), b.getFadeInLength());
 }
 
-void expectSameSamples (const std::vector<float>& a, const std::vector<float>& b, const char* what)
+void expectSameSamples (const std::vector<float>& a, const std::vector<float>& b, const char* what, Match match = Match::bits)
 {
     ASSERT_EQ (a.size(), b.size());
     size_t differing = 0;
     for (size_t i = 0; i < a.size(); ++i)
-        differing += test::sameBits (a[i], b[i]) ? 0 : 1;
+        differing += (match == Match::bits ? test::sameBits (a[i], b[i]) : std::abs (a[i] - b[i]) <= 1e-6f) ? 0 : 1;
     EXPECT_EQ (differing, 0u) << what;
 }
 
-// The prebuilt bank must give exactly what solving every table in place gives, through designs at
-// two rates, every type switch (including a number that only gets stored) and knob changes.
+// The prebuilt bank must give what solving every table in place gives (to within rounding: it
+// solves them faster), through designs at two rates, every type switch (including a number that only
+// gets stored) and knob changes.
 TEST (CircuitChannel, BankPathEqualsDirectBuildSampleForSample)
 {
     const double rate = 44100.0;
@@ -103,9 +130,9 @@ TEST (CircuitChannel, BankPathEqualsDirectBuildSampleForSample)
         SCOPED_TRACE (what);
         change (*direct, false);
         change (*banked, true);
-        expectSameChannel (*direct, *banked);
-        expectSameSamples (run (*direct, notes, 1.5f, 0.8f), run (*banked, notes, 1.5f, 0.8f), what);
-        expectSameChannel (*direct, *banked);
+        expectSameChannel (*direct, *banked, Match::rounding);
+        expectSameSamples (run (*direct, notes, 1.5f, 0.8f), run (*banked, notes, 1.5f, 0.8f), what, Match::rounding);
+        expectSameChannel (*direct, *banked, Match::rounding);
     };
     auto applyType = [&] (int type)
     {

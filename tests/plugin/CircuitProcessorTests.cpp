@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -196,4 +198,28 @@ TEST (CircuitProcessor, InBetweenHqValueIsHqOnWithoutRedesigns)
     EXPECT_EQ (maxAbsDifference (on, between, 0), 0.0f);
     EXPECT_EQ (maxAbsDifference (on, between, 1), 0.0f);
     EXPECT_GT (between.getMagnitude (0, between.getNumSamples() - 256, 256), 0.01f);
+}
+
+// Instances at one rate share one set of clipper tables: the first prepare solves them (for the
+// rate and its HQ double), the others find them; after a rate change the old ones are not solved
+// again while any instance still holds them.
+TEST (CircuitProcessor, InstancesAtOneRateSolveTheirTablesOnce)
+{
+    const int before = velmora::ClipTableBank::cacheBuildCount();
+    std::vector<std::unique_ptr<ProcessorFixture>> instances;
+    for (int i = 0; i < 10; ++i)
+        instances.push_back (std::make_unique<ProcessorFixture> (2, 47000.0, 128));
+    EXPECT_EQ (velmora::ClipTableBank::cacheBuildCount() - before, 2); // 47 and 94 kHz
+
+    instances[0]->processor->prepareToPlay (23500.0, 128); // 47 kHz is still held by the others
+    instances[1]->processor->prepareToPlay (47000.0, 128);
+    EXPECT_EQ (velmora::ClipTableBank::cacheBuildCount() - before, 3); // 23.5 kHz only
+
+    // Playing one instance leaves the shared records as they were for the next.
+    auto a = instances[2]->sine (2048, 0.5f);
+    auto b = a;
+    instances[2]->process (a);
+    instances[3]->process (b);
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
 }

@@ -8,9 +8,10 @@
 // A processor prepared with a given layout, rate and block size, fed with a test signal.
 struct ProcessorFixture
 {
-    explicit ProcessorFixture (int numChannels = 2, double rate = 48000.0, int blockSize = 256)
+    explicit ProcessorFixture (int numChannels = 2, double rate = 48000.0, int blockSize = 256, bool exactCircuit = false)
         : sampleRate (rate), block (blockSize)
     {
+        processor->useExactCircuit (exactCircuit);
         const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (set);

@@ -1,0 +1,148 @@
+// The clipper tables: the fast side-by-side build against solving each table alone with the
+// library's functions, and the process-wide cache the banks share.
+
+#include "TestSupport.h"
+
+#include "dsp/ClipTableBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace velmora
+{
+namespace
+{
+
+// The three diode records a rate needs, set up but not yet solved.
+std::vector<DiodeClipperSolver> unsolvedRecords (double rate)
+{
+    const double a = equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, kEquivalentCurrentStepLimit);
+    const double b = equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, kEquivalentCurrentStepLimit);
+    std::vector<DiodeClipperSolver> records (3);
+    const struct { double is; DiodeModel d; double r; } setups[] = {
+        { a, kDiodeSetA, 2.0 * kDiodeSetA.R }, { kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R }, { b, kDiodeSetB, 2.0 * kDiodeSetB.R }
+    };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        records[i].setCapacitorCoefficient (capacitorCoefficient (rate));
+        records[i].setDiode (setups[i].is, setups[i].d.n, setups[i].d.Vt, setups[i].r);
+    }
+    return records;
+}
+
+// Low rates leave many table points unconverged after the step limit, so the tables carry the
+// whole history of the build: any slip in a lane would show.
+TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
+{
+    for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        auto exact = unsolvedRecords (rate);
+        for (auto& r : exact)
+            r.buildClipTable();
+
+        // Groups of one to four records; the fourth is a second copy of the first.
+        for (int count = 1; count <= 4; ++count)
+        {
+            auto fast = unsolvedRecords (rate);
+            fast.push_back (fast[0]);
+            std::vector<DiodeClipperSolver*> group;
+            for (int i = 0; i < count; ++i)
+                group.push_back (&fast[static_cast<size_t> (i)]);
+            DiodeClipperSolver::buildClipTables (group.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                SCOPED_TRACE (testing::Message() << rate << " Hz, record " << i << " of " << count);
+                const auto& want = exact[static_cast<size_t> (i % 3)];
+                const auto& got = fast[static_cast<size_t> (i)];
+                std::int64_t worst = 0;
+                for (size_t k = 0; k < want.getTable().size(); ++k)
+                    worst = std::max (worst, test::ulpDistance (got.getTable()[k], want.getTable()[k]));
+                EXPECT_LE (worst, 1);
+                EXPECT_NEAR (got.getState(), want.getState(), 1e-12);
+            }
+        }
+    }
+}
+
+TEST (ClipTableBank, BanksAtOneRateShareOneBuildUntilTheLastLetsGo)
+{
+    constexpr double rate = 50000.0; // no other test uses it
+    const int before = ClipTableBank::cacheBuildCount();
+
+    // Eight threads ask at once.
+    std::vector<std::unique_ptr<ClipTableBank>> banks;
+    for (int i = 0; i < 8; ++i)
+        banks.push_back (std::make_unique<ClipTableBank>());
+    {
+        std::vector<std::thread> threads;
+        for (auto& bank : banks)
+            threads.emplace_back ([&bank] { bank->build (rate); });
+        for (auto& t : threads)
+            t.join();
+    }
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 1);
+    for (auto& bank : banks)
+        for (int type = 0; type < kNumCircuitTypes; ++type)
+        {
+            EXPECT_TRUE (bank->isBuiltFor (rate));
+            EXPECT_EQ (bank->forType (type).solver, banks[0]->forType (type).solver) << type;
+            EXPECT_EQ (bank->forType (type).asymmetric, banks[0]->forType (type).asymmetric) << type;
+        }
+
+    // Another rate is its own build; a bank that moves on keeps the others' records alive.
+    banks[0]->build (2.0 * rate);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 2);
+    EXPECT_NE (banks[0]->forType (0).solver, banks[1]->forType (0).solver);
+    ClipTableBank late;
+    late.build (rate);
+    EXPECT_EQ (late.forType (1).negative, banks[1]->forType (1).negative);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 2);
+
+    // Once nobody holds them they are gone; the next bank solves them again, to the same values.
+    const ClipTable kept = *late.forType (1).asymmetric;
+    banks.clear();
+    late = ClipTableBank();
+    ClipTableBank again;
+    again.build (rate);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 3);
+    EXPECT_EQ (0, std::memcmp (again.forType (1).asymmetric->data(), kept.data(), sizeof (ClipTable)));
+}
+
+// What each type loads, and the exact bank against the shared one.
+TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
+{
+    ClipTableBank fast, exact;
+    fast.build (44100.0);
+    exact.buildExact (44100.0);
+    EXPECT_FALSE (fast.isExact());
+    EXPECT_TRUE (exact.isExact());
+
+    for (const ClipTableBank* bank : { &fast, &exact })
+    {
+        const ClipperRecords defaults = bank->designDefaults(), hot = bank->forType (1), fat = bank->forType (2);
+        EXPECT_EQ (bank->forType (0).solver, defaults.solver);
+        EXPECT_EQ (bank->forType (7).solver, defaults.solver);
+        EXPECT_EQ (defaults.positive->getResistance(), 2.0 * kDiodeSetA.R);
+        EXPECT_EQ (defaults.negative->getResistance(), 2.0 * kDiodeSetA.R);
+        EXPECT_EQ (hot.solver, hot.positive);
+        EXPECT_EQ (hot.positive->getSaturationCurrent(), kDiodeSetA.Is);
+        EXPECT_EQ (hot.negative->getResistance(), 2.0 * kDiodeSetA.R);
+        EXPECT_EQ (fat.solver->getIdeality(), kDiodeSetB.n);
+    }
+    for (int type = 0; type < kNumCircuitTypes; ++type)
+    {
+        std::int64_t worst = 0;
+        for (size_t k = 0; k < kClipTableSize; ++k)
+            worst = std::max (worst, test::ulpDistance ((*fast.forType (type).asymmetric)[k], (*exact.forType (type).asymmetric)[k]));
+        EXPECT_LE (worst, 1) << type;
+    }
+}
+
+} // namespace
+} // namespace velmora
