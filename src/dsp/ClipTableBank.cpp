@@ -48,7 +48,14 @@ TypeSet buildTypes (double designRate, bool exact)
     oneDiodeA->negative = twoDiodesA->positive;
     twoDiodesB->negative = twoDiodesB->positive;
     for (auto* type : { twoDiodesA.get(), oneDiodeA.get(), twoDiodesB.get() })
+    {
         buildAsymmetricTable (type->positive, type->negative, type->asymmetric);
+        if (! exact)
+        {
+            type->positive.buildStartTable (type->start);
+            type->positive.useStartTable (&type->start);
+        }
+    }
 
     return { std::move (twoDiodesA), std::move (oneDiodeA), std::move (twoDiodesB) };
 }

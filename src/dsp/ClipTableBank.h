@@ -24,12 +24,14 @@ struct ClipperRecords
     const ClipTable* asymmetric;
 };
 
-// One circuit type's records at one design rate; immutable once in the cache.
+// One circuit type's records at one design rate; immutable once in the cache. The solver of the
+// shared records starts its solves from their start table; the exact ones have none.
 struct ClipTypeRecords
 {
     DiodeClipperSolver positive; // also the solver
     DiodeClipperSolver negative;
     ClipTable asymmetric {};
+    StartTable start {};
 };
 
 class ClipTableBank

@@ -46,6 +46,30 @@ void DiodeClipperSolver::buildClipTable()
         table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
 }
 
+void DiodeClipperSolver::buildStartTable (StartTable& out) const
+{
+    // The equation without the capacitor: a unit coefficient and no state make the right-hand side
+    // the grid point itself. Each point starts from the one below it; a point that runs out of
+    // steps (the first, from 0) carries on from where it stopped.
+    Lane free = lane();
+    free.F = 1.0;
+    free.s = 0.0;
+    double v = 0.0;
+    for (int i = 0; i < kStartTableSize; ++i)
+    {
+        const double h = startTablePoint (i);
+        for (bool settled = false; ! settled;)
+        {
+            Newton newton (free, h, v);
+            while (! newton.done)
+                newton.step<true> (free);
+            settled = newton.steps < stepLimit;
+            v = newton.next;
+        }
+        out[static_cast<size_t> (i)] = static_cast<float> (v);
+    }
+}
+
 void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, int count)
 {
     // Two pairs of lanes; a missing record is stood in for by a scratch copy of the first.

@@ -58,6 +58,33 @@ inline float lookupClipTable (const ClipTable& table, float x)
     return (1.0f - f) * left + f * right;
 }
 
+// Start values for the per-sample solve: the solution v of v + k sinh(v / (n Vt)) = h without the
+// capacitor's history, on an even grid of h over -12 ... 12 V (the op-amp swing and the capacitor
+// state stay well inside). From there the first Newton step nearly always meets the tolerance; from
+// the clip table it takes two to four steps, and now and then tens.
+inline constexpr int kStartTableSize = 4096;
+inline constexpr double kStartRange = 12.0;
+using StartTable = std::array<float, kStartTableSize>;
+
+inline double startTablePoint (int i)
+{
+    return -kStartRange + (2.0 * kStartRange / (kStartTableSize - 1)) * static_cast<double> (i);
+}
+
+// Linear interpolation; any input, NaN included, reads a point inside the table.
+inline double lookupStartTable (const StartTable& table, double h)
+{
+    constexpr double scale = (kStartTableSize - 1) / (2.0 * kStartRange);
+    constexpr double last = kStartTableSize - 1;
+    double pos = (h + kStartRange) * scale;
+    pos = pos > 0.0 ? pos : 0.0;
+    pos = pos < last ? pos : last;
+    const int i = std::min (static_cast<int> (pos), kStartTableSize - 2);
+    const double f = pos - static_cast<double> (i);
+    const double left = table[static_cast<size_t> (i)];
+    return left + f * (static_cast<double> (table[static_cast<size_t> (i + 1)]) - left);
+}
+
 // Table points: -10 + (20 / N) i in single precision (spaced 20 / N, while lookup spreads the N
 // entries over the whole range).
 inline float clipTablePoint (int i)
@@ -71,7 +98,8 @@ inline float clipTablePoint (int i)
 class DiodeClipperSolver
 {
 public:
-    // Loads a diode model and series resistance with state 0; the capacitor coefficient is kept.
+    // Loads a diode model and series resistance with state 0; the capacitor coefficient is kept, a
+    // start table is dropped.
     void setDiode (double saturationCurrent, double ideality, double thermalVoltage, double resistance)
     {
         Is = saturationCurrent;
@@ -79,15 +107,25 @@ public:
         Vt = thermalVoltage;
         R = resistance;
         s = 0.0;
+        start = nullptr;
         updateConstants();
     }
 
-    // F = I / (I + 1) of the capacitor (see capacitorCoefficient).
+    // F = I / (I + 1) of the capacitor (see capacitorCoefficient). Drops a start table.
     void setCapacitorCoefficient (double f)
     {
         F = f;
+        start = nullptr;
         updateConstants();
     }
+
+    // Solves the start table for this record's diode, resistance and capacitor coefficient.
+    void buildStartTable (StartTable& out) const;
+
+    // With a start table (built for this record, and outliving every copy of it) solve() starts
+    // from it instead of the clip table: the same roots to within the tolerance, in fewer steps.
+    void useStartTable (const StartTable* table) { start = table; }
+    bool hasStartTable() const { return start != nullptr; }
 
     // Solves every table point upwards from -10 V, each from a start value of 0, carrying the state
     // from point to point; the record keeps the state of the last point.
@@ -100,8 +138,8 @@ public:
 
     float lookup (float x) const { return lookupClipTable (table, x); }
 
-    // One clipped sample: Newton from the table value, on the unclamped input.
-    float solve (float x) { return static_cast<float> (solveEquation<true> (x, lookup (x))); }
+    // One clipped sample: Newton from the start table, or else the clip table, on the unclamped input.
+    float solve (float x) { return static_cast<float> (solveEquation<true> (x, startValue (*this, table, x))); }
 
     // The same solve with the library's sinh and cosh throughout: the reference for solve().
     float solveReference (float x) { return static_cast<float> (solveEquation<false> (x, lookup (x))); }
@@ -121,25 +159,26 @@ public:
     {
         double F, s, k, nVt, slope, invNVt, halfK, halfSlope;
         const ClipTable* table;
+        const StartTable* start;
 
         VELMORA_ALWAYS_INLINE float solve (float x)
         {
-            Newton newton (*this, x, lookupClipTable (*table, x));
+            Newton newton (*this, x, startValue (*this, *table, x));
             while (! newton.done)
                 newton.step<true> (*this);
             return static_cast<float> (newton.finish (*this));
         }
     };
 
-    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table }; }
+    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table, start }; }
     void setState (const Lane& l) { s = l.s; }
 
     // Two lanes' solves: both Newton loops run side by side while both are busy, then the one left
     // finishes alone. Each lane takes exactly the steps it would take on its own.
     VELMORA_ALWAYS_INLINE static void solvePair (Lane& a, float xa, float& ya, Lane& b, float xb, float& yb)
     {
-        Newton na (a, xa, lookupClipTable (*a.table, xa));
-        Newton nb (b, xb, lookupClipTable (*b.table, xb));
+        Newton na (a, xa, startValue (a, *a.table, xa));
+        Newton nb (b, xb, startValue (b, *b.table, xb));
         while (! (na.done || nb.done))
         {
             na.step<true> (a);
@@ -172,6 +211,16 @@ public:
     const ClipTable& getTable() const { return table; }
 
 private:
+    // Where a solve of x starts: the start table at the equation's right-hand side, or the clip
+    // table at x.
+    template <class Record>
+    VELMORA_ALWAYS_INLINE static double startValue (const Record& r, const ClipTable& clipTable, float x)
+    {
+        if (r.start != nullptr)
+            return lookupStartTable (*r.start, r.F * (static_cast<double> (x) - r.s) + r.s);
+        return lookupClipTable (clipTable, x);
+    }
+
     // One solve in progress: stops when a step moves less than 1e-5 or after 100 further steps.
     struct Newton
     {
@@ -249,6 +298,7 @@ private:
     double halfSlope = 0.0;
 
     ClipTable table {};
+    const StartTable* start = nullptr;
 };
 
 // Fills out from two side tables: inputs with the sign bit clear (0 included) read the positive side.

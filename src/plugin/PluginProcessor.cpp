@@ -66,7 +66,9 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
 
     // Everything a circuit-type or HQ switch can need is built here (or taken from the banks other
     // instances share), so that a switch in processBlock only swaps prebuilt tables in.
-    if (rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit)
+    // The channels point into the banks' tables, so new banks mean a new design.
+    const bool newBanks = rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit;
+    if (newBanks)
     {
         for (auto [bank, rate] : { std::pair { &hostRateBank, sampleRate }, std::pair { &doubleRateBank, 2.0 * sampleRate } })
             exactCircuit ? bank->buildExact (rate) : bank->build (rate);
@@ -87,7 +89,7 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
         announceParameterValues (stateLoadedBeforePrepare);
         firstPrepare = false;
     }
-    else if (rateChanged)
+    else if (newBanks)
     {
         std::vector<float> remembered;
         for (auto* parameter : getParameters())

@@ -29,8 +29,9 @@ std::vector<float> run (CircuitChannel& channel, const std::vector<float>& input
 }
 
 // How closely two channels must agree: to the bit, or (a prebuilt bank against tables solved in
-// place with the library's functions) the clipper tables within a unit in the last place, its state
-// within double rounding and the output within -120 dBFS.
+// place with the library's functions, and solves from the start table against solves from the clip
+// table) the clipper tables within a unit in the last place, the states and the output within
+// -120 dBFS.
 enum class Match
 {
     bits,
@@ -51,7 +52,7 @@ void expectSameRecord (const DiodeClipperSolver& a, const DiodeClipperSolver& b,
         EXPECT_EQ (0, std::memcmp (a.getTable().data(), b.getTable().data(), sizeof (ClipTable)));
         return;
     }
-    EXPECT_NEAR (a.getState(), b.getState(), 1e-12);
+    EXPECT_NEAR (a.getState(), b.getState(), 1e-6);
     std::int64_t worst = 0;
     for (size_t i = 0; i < a.getTable().size(); ++i)
         worst = std::max (worst, test::ulpDistance (a.getTable()[i], b.getTable()[i]));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 
 namespace velmora
@@ -139,6 +141,7 @@ TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
     for (int type = 0; type < 3; ++type) // "Hot" brings the one-diode record
     {
         DiodeClipperSolver fast = *bank.forType (type).solver;
+        fast.useStartTable (nullptr); // both from the clip table
         DiodeClipperSolver reference = fast;
         std::int64_t worst = 0;
         size_t differing = 0;
@@ -152,6 +155,59 @@ TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
         }
         EXPECT_LE (worst, 1) << "type " << type;
         EXPECT_LT (differing, notes.size() / 1000) << "type " << type;
+    }
+}
+
+// From the start table the solves land on the same roots as from the clip table, within the
+// Newton tolerance: far below -120 dBFS, also where the clip table is a poor start (low rates, hot
+// drive, jumps) and for inputs beyond the table.
+TEST (DiodeClipper, SolvesFromTheStartTableMatchSolvesFromTheClipTable)
+{
+    for (double rate : { 32000.0, 48000.0, 96000.0 })
+    {
+        ClipTableBank bank;
+        bank.build (rate);
+        const auto notes = test::pluckedNotes (rate, 2.0, 1.0f);
+        for (int type = 0; type < 3; ++type)
+        {
+            DiodeClipperSolver fast = *bank.forType (type).solver;
+            ASSERT_TRUE (fast.hasStartTable());
+            DiodeClipperSolver reference = fast;
+            reference.useStartTable (nullptr);
+            double worst = 0.0;
+            for (size_t i = 0; i < notes.size(); ++i)
+            {
+                const float x = std::clamp (notes[i] * 40.0f, -7.65f, 7.65f) * (i % 3 == 0 ? 1.6f : 1.0f) * (i % 1000 == 0 ? 3.0f : 1.0f);
+                worst = std::max (worst, static_cast<double> (std::abs (fast.solve (x) - reference.solve (x))));
+            }
+            EXPECT_LT (worst, 1e-6) << rate << " Hz, type " << type;
+            EXPECT_NEAR (fast.getState(), reference.getState(), 1e-6) << rate << " Hz, type " << type;
+        }
+    }
+}
+
+// Start values for any input, NaN and infinities included, lie inside the table's range.
+TEST (DiodeClipper, StartTableLookupStaysInsideForAnyInput)
+{
+    ClipTableBank bank;
+    bank.build (48000.0);
+    const DiodeClipperSolver& solver = *bank.forType (0).solver;
+    StartTable table {};
+    solver.buildStartTable (table);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double h : { -inf, -1e300, -12.0, 0.0, 12.0, 1e300, inf, std::numeric_limits<double>::quiet_NaN() })
+    {
+        const double v = lookupStartTable (table, h);
+        EXPECT_TRUE (std::isfinite (v)) << h;
+        EXPECT_LE (std::abs (v), 12.0) << h;
+    }
+    // The table holds the roots: v + k sinh(v / (n Vt)) = h at its points.
+    const double k = 2.0 * solver.getCapacitorCoefficient() * solver.getResistance() * solver.getSaturationCurrent();
+    const double nVt = solver.getIdeality() * solver.getThermalVoltage();
+    for (int i : { 0, 1000, 2047, 2048, 3000, kStartTableSize - 1 })
+    {
+        const double v = table[static_cast<size_t> (i)];
+        EXPECT_NEAR (v + k * std::sinh (v / nVt), startTablePoint (i), 1e-4 * (1.0 + k / nVt * std::cosh (v / nVt))) << i;
     }
 }
 
