@@ -220,28 +220,39 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     return instance;
 }
 
-int getReportedLatency (juce::AudioPluginInstance& instance)
+LatencyReader::LatencyReader (juce::AudioPluginInstance& hosted) : instance (hosted)
 {
-    struct Vst3Latency final : juce::ExtensionsVisitor
+    struct Vst3Processor final : juce::ExtensionsVisitor
     {
         void visitVST3Client (const VST3Client& client) override
         {
             auto* component = client.getIComponentPtr();
-            Steinberg::Vst::IAudioProcessor* processor = nullptr;
-            if (component != nullptr
-                && component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor) == Steinberg::kResultOk
-                && processor != nullptr)
-            {
-                latency = (int) processor->getLatencySamples();
-                processor->release();
-            }
+            if (component == nullptr
+                || component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor) != Steinberg::kResultOk)
+                processor = nullptr;
         }
 
-        int latency = -1;
+        Steinberg::Vst::IAudioProcessor* processor = nullptr;
     } visitor;
 
     instance.getExtensions (visitor);
-    return visitor.latency >= 0 ? visitor.latency : instance.getLatencySamples();
+    processor = visitor.processor;
+}
+
+LatencyReader::~LatencyReader()
+{
+    if (processor != nullptr)
+        processor->release();
+}
+
+int LatencyReader::read() const
+{
+    return processor != nullptr ? (int) processor->getLatencySamples() : instance.getLatencySamples();
+}
+
+int getReportedLatency (juce::AudioPluginInstance& instance)
+{
+    return LatencyReader (instance).read();
 }
 
 bool getPluginState (juce::AudioPluginInstance& instance, juce::MemoryBlock& state, juce::String& errorMessage)

@@ -207,6 +207,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
     juce::MidiBuffer midi;
     juce::int64 readPosition = 0, written = 0, toSkip = 0;
     int latency = -1;
+    const LatencyReader latencyReader (*instance);
     double lastProgress = 0.0;
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
@@ -236,10 +237,10 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
         // The plug-in reports its latency for the settings in effect once it has seen a block.
         if (latency < 0)
         {
-            latency = juce::jmax (0, getReportedLatency (*instance));
+            latency = juce::jmax (0, latencyReader.read());
             toSkip = latency;
         }
-        else if (juce::jmax (0, getReportedLatency (*instance)) != latency)
+        else if (juce::jmax (0, latencyReader.read()) != latency)
         {
             error = "the plug-in changed its latency during the render";
             return false;
