@@ -315,9 +315,12 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 }
 
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
-// and the clipper only sees its own input. So a block runs in three passes over chunks of samples,
-// each stage meeting the same inputs in the same order as sample by sample, with bit-identical
-// results; the passes without the solver's library calls keep their states in registers.
+// and the clipper only sees its own input. So a block runs in passes over chunks of samples, each
+// stage meeting the same inputs in the same order as sample by sample, with bit-identical results:
+// the drive stages first (their states stay in registers, away from the solver's library calls),
+// then each solve goes straight on into the output stages, whose filters fill the time the solve's
+// chain of dependent steps leaves idle. The table clippers of "Hot" are quick enough that a third
+// pass for the output stages serves a stereo pair better.
 constexpr int kChunk = 128;
 
 template <bool asymmetric>
@@ -332,9 +335,7 @@ void CircuitChannel::runMono (float* samples, int numSamples, float inputGain, f
         for (int i = 0; i < n; ++i)
             c[i] = lane.driveStages (x[i], inputGain, h[i]);
         for (int i = 0; i < n; ++i)
-            c[i] = lane.clip<asymmetric> (c[i]);
-        for (int i = 0; i < n; ++i)
-            x[i] = lane.outputStages (c[i], h[i], outputGain);
+            x[i] = lane.outputStages (lane.clip<asymmetric> (c[i]), h[i], outputGain);
     }
     lane.store (*this);
 }
@@ -363,22 +364,28 @@ void CircuitChannel::runStereo (CircuitChannel& left, CircuitChannel& right, flo
             cl[i] = l.driveStages (xl[i], inputGain, hl[i]);
             cr[i] = r.driveStages (xr[i], inputGain, hr[i]);
         }
-        for (int i = 0; i < n; ++i)
+        if constexpr (! asymmetricLeft && ! asymmetricRight)
         {
-            if constexpr (! asymmetricLeft && ! asymmetricRight)
+            for (int i = 0; i < n; ++i)
             {
-                DiodeClipperSolver::solvePair (l.solver, cl[i], cl[i], r.solver, cr[i], cr[i]);
+                float yl, yr;
+                DiodeClipperSolver::solvePair (l.solver, cl[i], yl, r.solver, cr[i], yr);
+                xl[i] = l.outputStages (yl, hl[i], outputGain);
+                xr[i] = r.outputStages (yr, hr[i], outputGain);
             }
-            else
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
             {
                 cl[i] = l.clip<asymmetricLeft> (cl[i]);
                 cr[i] = r.clip<asymmetricRight> (cr[i]);
             }
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            xl[i] = l.outputStages (cl[i], hl[i], outputGain);
-            xr[i] = r.outputStages (cr[i], hr[i], outputGain);
+            for (int i = 0; i < n; ++i)
+            {
+                xl[i] = l.outputStages (cl[i], hl[i], outputGain);
+                xr[i] = r.outputStages (cr[i], hr[i], outputGain);
+            }
         }
     }
     l.store (left);
