@@ -2,26 +2,24 @@
 
 namespace velmora
 {
-juce::File NativePresetDialogs::chooseFileToSave (const juce::String& title, const juce::File& startLocation,
-                                                  const juce::String& filePatterns)
+void NativePresetDialogs::chooseFileToSave (const juce::String& title, const juce::File& startLocation,
+                                            const juce::String& filePatterns,
+                                            std::function<void (const juce::File&)> onChosen)
 {
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    juce::FileChooser chooser (title, startLocation, filePatterns, true);
-    if (chooser.browseForFileToSave (true)) // saveMode | canSelectFiles | warnAboutOverwriting
-        return chooser.getResult();
-   #else
-    juce::ignoreUnused (title, startLocation, filePatterns);
-   #endif
-    return {};
+    chooser = std::make_unique<juce::FileChooser> (title, startLocation, filePatterns, true);
+
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    chooser->launchAsync (flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
+                          { onChosen (fc.getResult()); });
 }
 
-bool NativePresetDialogs::confirmOkCancel (const juce::String& title, const juce::String& message)
+void NativePresetDialogs::confirmOkCancel (const juce::String& title, const juce::String& message,
+                                           std::function<void (bool)> onAnswer)
 {
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    return juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message);
-   #else
-    juce::ignoreUnused (title, message);
-    return false;
-   #endif
+    juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message, nullptr,
+                                             juce::ModalCallbackFunction::create (
+                                                 [onAnswer = std::move (onAnswer)] (int result)
+                                                 { onAnswer (result != 0); }));
 }
 } // namespace velmora

@@ -2,7 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The modal dialogs of the preset flows, behind a seam so that tests can answer them.
+#include <functional>
+#include <memory>
+
+// The dialogs of the preset flows, behind a seam so that tests can answer them. Both are
+// asynchronous: the answer arrives later on the message thread, possibly after the window that
+// asked has closed, so the caller guards whatever its callback touches.
 namespace velmora
 {
 class PresetDialogs
@@ -10,21 +15,29 @@ class PresetDialogs
 public:
     virtual ~PresetDialogs() = default;
 
-    // A modal save-file chooser (native where the system has one, JUCE flags saveMode |
-    // canSelectFiles | warnAboutOverwriting). Returns the chosen file, or File() on Cancel.
-    virtual juce::File chooseFileToSave (const juce::String& title, const juce::File& startLocation,
-                                         const juce::String& filePatterns) = 0;
+    // A save-file chooser (native where the system has one, JUCE flags saveMode | canSelectFiles
+    // | warnAboutOverwriting). Answers the chosen file, or File() on Cancel.
+    virtual void chooseFileToSave (const juce::String& title, const juce::File& startLocation,
+                                   const juce::String& filePatterns,
+                                   std::function<void (const juce::File&)> onChosen) = 0;
 
-    // A modal message box with the buttons "OK" and "Cancel"; true for OK.
-    virtual bool confirmOkCancel (const juce::String& title, const juce::String& message) = 0;
+    // A message box with the buttons "OK" and "Cancel"; answers true for OK.
+    virtual void confirmOkCancel (const juce::String& title, const juce::String& message,
+                                  std::function<void (bool)> onAnswer) = 0;
 };
 
-// JUCE's own dialogs, run as modal loops on the message thread (JUCE_MODAL_LOOPS_PERMITTED).
+// JUCE's own dialogs in their asynchronous forms. Destroying this object while its chooser is
+// open closes the chooser without an answer.
 class NativePresetDialogs : public PresetDialogs
 {
 public:
-    juce::File chooseFileToSave (const juce::String& title, const juce::File& startLocation,
-                                 const juce::String& filePatterns) override;
-    bool confirmOkCancel (const juce::String& title, const juce::String& message) override;
+    void chooseFileToSave (const juce::String& title, const juce::File& startLocation,
+                           const juce::String& filePatterns,
+                           std::function<void (const juce::File&)> onChosen) override;
+    void confirmOkCancel (const juce::String& title, const juce::String& message,
+                          std::function<void (bool)> onAnswer) override;
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
 };
 } // namespace velmora

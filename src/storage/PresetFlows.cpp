@@ -74,9 +74,28 @@ void PresetFlows::selectNextPreset()
         menu.selectPosition (h);
 }
 
+// The dialogs answer later; by then the window that asked may have closed and taken the menu
+// and these flows with it.
+template <typename Answer>
+auto PresetFlows::whileAlive (Answer answer)
+{
+    return [weakThis = juce::WeakReference<PresetFlows> (this),
+            menuAlive = juce::Component::SafePointer<KD_PresetMenu> (&menu),
+            answer = std::move (answer)] (auto&&... args)
+    {
+        if (weakThis != nullptr && menuAlive != nullptr)
+            answer (std::forward<decltype (args)> (args)...);
+    };
+}
+
 void PresetFlows::saveUserPreset()
 {
-    const auto file = dialogs->chooseFileToSave ("Save Preset", processor.currentPresetFile, "*.aup");
+    dialogs->chooseFileToSave ("Save Preset", processor.currentPresetFile, "*.aup",
+                               whileAlive ([this] (const juce::File& file) { writeUserPreset (file); }));
+}
+
+void PresetFlows::writeUserPreset (const juce::File& file)
+{
     if (file == juce::File())
         return;
 
@@ -106,28 +125,33 @@ void PresetFlows::deleteCurrentPreset()
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
     const auto message = "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?";
 
-    if (! dialogs->confirmOkCancel (deleteTitle, message))
-        return;
+    dialogs->confirmOkCancel (deleteTitle, message, whileAlive ([this, file] (bool ok)
+    {
+        if (! ok || ! file.deleteFile())
+            return;
 
-    if (! file.deleteFile())
-        return;
+        menu.setPresetsFolder (processor.pluginSettings.presetsPath);
 
-    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
-
-    const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
-    if (h >= 0)
-        menu.selectPosition (h);
+        const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
+        if (h >= 0)
+            menu.selectPosition (h);
+    }));
 }
 
 void PresetFlows::revertCurrentPreset()
 {
-    if (! dialogs->confirmOkCancel (revertTitle, "Do you want to discard your changes and reload the preset "
-                                                    + menu.getPresetName (menu.currentIndex) + "?"))
-        return;
+    const auto message = "Do you want to discard your changes and reload the preset "
+                         + menu.getPresetName (menu.currentIndex) + "?";
 
-    processor.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
-    processor.presetModified = false;
-    menu.setPresetModified (false);
+    dialogs->confirmOkCancel (revertTitle, message, whileAlive ([this] (bool ok)
+    {
+        if (! ok)
+            return;
+
+        processor.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
+        processor.presetModified = false;
+        menu.setPresetModified (false);
+    }));
 }
 
 void PresetFlows::markModified()

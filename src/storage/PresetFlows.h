@@ -28,6 +28,8 @@ public:
 
     void selectPreviousPreset();  // prevButton: wraps from the first to the last
     void selectNextPreset();      // nextButton: wraps from the last to the first
+    // The three flows below ask a dialog first and finish when it answers, if these flows and
+    // the menu still exist by then.
     void saveUserPreset();        // saveButton: "Save Preset" chooser, write, rescan, select
     void deleteCurrentPreset();   // delButton: OK/Cancel box, delete, rescan, select the previous
     void revertCurrentPreset();   // resetButton: OK/Cancel box, reload the shown preset's file
@@ -44,10 +46,16 @@ public:
     static constexpr const char* revertTitle = "Revert preset";
 
 private:
+    void writeUserPreset (const juce::File& file);
+
+    template <typename Answer>
+    auto whileAlive (Answer answer);
+
     TheBrimlowAudioProcessor& processor;
     KD_PresetMenu& menu;
     std::unique_ptr<PresetDialogs> dialogs;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetFlows)
     JUCE_DECLARE_NON_COPYABLE (PresetFlows)
 };
 } // namespace velmora

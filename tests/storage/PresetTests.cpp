@@ -14,16 +14,18 @@ namespace
 // Answers the flows' dialogs from a script and records what they were asked.
 struct ScriptedDialogs : velmora::PresetDialogs
 {
-    juce::File chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns) override
+    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns,
+                           std::function<void (const juce::File&)> onChosen) override
     {
         asked.add ("save:" + title + "|" + start.getFullPathName() + "|" + patterns);
-        return saveAnswer;
+        onChosen (saveAnswer);
     }
 
-    bool confirmOkCancel (const juce::String& title, const juce::String& message) override
+    void confirmOkCancel (const juce::String& title, const juce::String& message,
+                          std::function<void (bool)> onAnswer) override
     {
         asked.add ("box:" + title + "|" + message);
-        return okAnswer;
+        onAnswer (okAnswer);
     }
 
     juce::File saveAnswer;
