@@ -1,0 +1,28 @@
+// The logo menu: the invisible combo box over the painted logo that serves as the main menu.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace velmora::logoMenu
+{
+enum ItemId
+{
+    visitWebsite = 1,
+    onlineManual = 2,
+    about = 4,
+    settings = 5,
+    videoChannel = 100,
+    socialPage = 101,
+    userGroup = 102,
+    userArea = 103,
+    sizeSmall = 203,
+    sizeDefault = 204,
+    sizeBig = 205,
+};
+
+// Adds the items, sub-menus and separators in display order.
+void addItems (juce::ComboBox& box);
+
+// The web address behind an item (a build setting), or empty text for an item that is no link.
+juce::String webAddressFor (int itemId);
+} // namespace velmora::logoMenu
