@@ -238,10 +238,7 @@ void TheBrimlowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* TheBrimlowAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (src/editor/CreateEditor.cpp).
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

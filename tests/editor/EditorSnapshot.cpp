@@ -1,0 +1,101 @@
+// Pictures of the editor for people to look at (scripts/screenshots.sh):
+//   editor_snapshot render <folder>       the editor at the three menu sizes, as PNGs
+//   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
+
+#include "editor/PluginEditor.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <iostream>
+
+namespace
+{
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+int render (const juce::File& folder)
+{
+    folder.createDirectory();
+    TheBrimlowAudioProcessor processor;
+    TheBrimlowAudioProcessorEditor editor (processor);
+
+    // A pedal in use: the knobs somewhere off their defaults, Power on, HQ on.
+    processor.gainParam->setValueNotifyingHost (0.68f);
+    processor.toneParam->setValueNotifyingHost (0.42f);
+    processor.volumeParam->setValueNotifyingHost (0.55f);
+    processor.inputGainParam->setValueNotifyingHost (0.5f);
+    processor.mixParam->setValueNotifyingHost (0.8f);
+    processor.noiseGateParam->setValueNotifyingHost (0.25f);
+    processor.hqParam->setValueNotifyingHost (1.0f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+
+    for (const auto& [w, h] : { std::pair { 466, 400 }, std::pair { 700, 600 }, std::pair { 1050, 900 } })
+    {
+        editor.setSize (w, h);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        const auto file = folder.getChildFile ("editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+        if (! writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), file))
+            return 1;
+        std::cout << file.getFullPathName() << "\n";
+    }
+    return 0;
+}
+
+int grabScreen (const juce::File& file)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return 1;
+
+    const auto root = DefaultRootWindow (display);
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, root, &attributes);
+    auto* xImage = XGetImage (display, root, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+    if (xImage == nullptr)
+    {
+        XCloseDisplay (display);
+        return 1;
+    }
+
+    juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+        {
+            const auto pixel = XGetPixel (xImage, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
+                                                  (juce::uint8) (pixel & 0xff)));
+        }
+
+    XDestroyImage (xImage);
+    XCloseDisplay (display);
+
+    if (! writePng (image, file))
+        return 1;
+    std::cout << file.getFullPathName() << "\n";
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: editor_snapshot render <folder> | grab-screen <file.png>\n";
+        return 2;
+    }
+
+    const juce::String command (argv[1]);
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+
+    if (command == "grab-screen")
+        return grabScreen (target);
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    return command == "render" ? render (target) : 2;
+}

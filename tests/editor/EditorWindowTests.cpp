@@ -1,0 +1,258 @@
+// The window: construction, stacking, sizes and their limits, reopening and teardown.
+
+#include "EditorTestSupport.h"
+
+#include "editor/LogoMenu.h"
+
+namespace
+{
+using Layout = velmora::EditorLayout;
+
+// Every laid-out child of the editor next to the layout entry that places it.
+std::vector<std::pair<juce::Component*, juce::Rectangle<int> Layout::*>> placedChildren (TheBrimlowAudioProcessorEditor& e)
+{
+    return {
+        { &e.aboutOverlay, &Layout::aboutOverlay },       { &e.logoMenu, &Layout::logoMenu },
+        { &e.presetMenu, &Layout::presetMenu },           { e.prevButton.get(), &Layout::prevButton },
+        { e.nextButton.get(), &Layout::nextButton },      { e.saveButton.get(), &Layout::saveButton },
+        { e.delButton.get(), &Layout::delButton },        { e.resetButton.get(), &Layout::resetButton },
+        { e.randButton.get(), &Layout::randButton },      { e.hqButton.get(), &Layout::hqButton },
+        { e.newsFeed.get(), &Layout::newsFeed },          { &e.pluginVersion, &Layout::pluginVersion },
+        { &e.pedalArtwork, &Layout::pedalArtwork },       { e.gainSlider.get(), &Layout::gainSlider },
+        { e.toneSlider.get(), &Layout::toneSlider },      { e.volumeSlider.get(), &Layout::volumeSlider },
+        { e.powerLed.get(), &Layout::powerLed },          { &e.footswitch, &Layout::footswitch },
+        { &e.typeLabel, &Layout::typeLabel },             { &e.circuitMenu, &Layout::circuitMenu },
+        { &e.gateLabel, &Layout::gateLabel },             { e.gateKnob.get(), &Layout::gateKnob },
+        { &e.inLabel, &Layout::inLabel },                 { e.inputGainKnob.get(), &Layout::inputGainKnob },
+        { &e.outLabel, &Layout::outLabel },               { e.outputGainKnob.get(), &Layout::outputGainKnob },
+        { &e.mixLabel, &Layout::mixLabel },               { e.mixKnob.get(), &Layout::mixKnob },
+        { e.resizeCorner.get(), &Layout::resizeCorner },
+    };
+}
+
+void chooseFromLogoMenu (TheBrimlowAudioProcessorEditor& e, int id)
+{
+    e.logoMenu.setSelectedId (id, juce::sendNotificationSync);
+}
+} // namespace
+
+TEST_F (EditorTest, BuildsThePedalInStackingOrder)
+{
+    auto& e = openEditor();
+    EXPECT_EQ (e.getWidth(), 700);
+    EXPECT_EQ (e.getHeight(), 600);
+
+    // Back to front.
+    const std::vector<juce::Component*> expected = {
+        &e.logoMenu, &e.presetMenu, e.prevButton.get(), e.nextButton.get(), e.saveButton.get(), e.delButton.get(),
+        e.randButton.get(), e.resetButton.get(), e.hqButton.get(), &e.pluginVersion, e.newsFeed.get(),
+        &e.pedalArtwork, e.gainSlider.get(), e.toneSlider.get(), e.volumeSlider.get(), e.powerLed.get(),
+        &e.footswitch, &e.inLabel, e.inputGainKnob.get(), &e.outLabel, e.outputGainKnob.get(), &e.mixLabel,
+        e.mixKnob.get(), &e.gateLabel, e.gateKnob.get(), &e.typeLabel, &e.circuitMenu, &e.aboutOverlay,
+        e.resizeCorner.get(),
+    };
+    std::vector<juce::Component*> actual;
+    for (auto* child : e.getChildren())
+        actual.push_back (child);
+    EXPECT_EQ (actual, expected);
+
+    // Names the look-and-feel chooses fonts by, and the texts of the window.
+    EXPECT_EQ (e.presetMenu.getName(), "presetMenu");
+    EXPECT_EQ (e.circuitMenu.getName(), "circuitMenu");
+    EXPECT_EQ (e.pluginVersion.getName(), "pluginVersion");
+    EXPECT_EQ (e.pedalArtwork.getName(), "Plugin BG");
+    EXPECT_EQ (e.gainSlider->getName(), "gainSlider");
+    EXPECT_EQ (e.pluginVersion.getText(), "v1.0.1");
+    EXPECT_EQ (e.hqButton->getButtonText(), "HQ");
+    EXPECT_EQ (e.prevButton->getButtonText(), juce::String::charToString (0xf0d9));
+    EXPECT_EQ (e.logoMenu.getText(), "");
+    EXPECT_FALSE (e.aboutOverlay.isVisible());
+    EXPECT_EQ (e.resizeCorner->getAlpha(), 0.0f);
+
+    // The plug-in's look-and-feel stays the editor's own.
+    EXPECT_EQ (&e.getLookAndFeel(), e.pluginLaf.get());
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), e.pluginLaf.get());
+    EXPECT_EQ (e.pluginLaf->findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xd93f3f3fu);
+    EXPECT_EQ (e.pluginLaf->findColour (juce::BubbleComponent::outlineColourId).getARGB(), 0xd9f0e9deu);
+}
+
+TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
+{
+    auto& e = openEditor();
+
+    struct Row { int id, width, height; float captionHeight; };
+    const Row rows[] = {
+        { velmora::logoMenu::sizeSmall, 466, 400, 8.0f },
+        { velmora::logoMenu::sizeBig, 1050, 900, 18.0f },
+        { velmora::logoMenu::sizeDefault, 700, 600, 12.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        chooseFromLogoMenu (e, row.id);
+        ASSERT_EQ (e.getBounds().getWidth(), row.width);
+        ASSERT_EQ (e.getBounds().getHeight(), row.height);
+        EXPECT_EQ (processor->newCurrentWidth, row.width);
+        EXPECT_EQ (processor->newCurrentHeight, row.height);
+
+        const auto layout = velmora::computeEditorLayout (row.width, row.height);
+        for (auto [child, entry] : placedChildren (e))
+            EXPECT_EQ (child->getBounds(), layout.*entry) << child->getName() << " at " << row.width;
+
+        EXPECT_FLOAT_EQ (e.inLabel.getFont().getHeight(), row.captionHeight);
+        EXPECT_FLOAT_EQ (e.pluginLaf->scale, (float) row.height / 600.0f);
+
+        // The selection goes back to none, so the same item can be chosen again.
+        pump (20);
+        EXPECT_EQ (e.logoMenu.getSelectedId(), 0);
+        EXPECT_EQ (e.logoMenu.getText(), "");
+    }
+
+    // The next window opens at the size last chosen.
+    chooseFromLogoMenu (e, velmora::logoMenu::sizeSmall);
+    auto& reopened = openEditor();
+    EXPECT_EQ (reopened.getBounds().getWidth(), 466);
+    EXPECT_EQ (reopened.getBounds().getHeight(), 400);
+}
+
+TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
+{
+    auto& e = openEditor();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr) << "run under a display (xvfb-run)";
+    const auto maximum = velmora::editorSize::maximumSize (display->userArea);
+
+    auto& limits = e.getSizeConstrainer();
+    EXPECT_EQ (limits.getMinimumWidth(), 466);
+    EXPECT_EQ (limits.getMinimumHeight(), 400);
+    EXPECT_EQ (limits.getMaximumWidth(), maximum.x);
+    EXPECT_EQ (limits.getMaximumHeight(), maximum.y);
+    EXPECT_EQ (limits.getFixedAspectRatio(), 1.1666666269302368);
+    EXPECT_TRUE (e.isResizable());
+
+    // Drag the corner far up and left: JUCE's constrainer stops at the minimum height and
+    // rounds the width from the ratio (466.67 -> 467).
+    juce::Component& corner = *e.resizeCorner; // its mouse handlers are public through Component
+    const auto start = corner.getLocalBounds().getCentre().toFloat();
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    corner.mouseDown (Mouse::event (corner, start, start, left));
+    corner.mouseDrag (Mouse::event (corner, start.translated (-600, -500), start, left, 1, true));
+    corner.mouseUp (Mouse::event (corner, start.translated (-600, -500), start, {}, 1, true));
+    EXPECT_EQ (e.getWidth(), 467);
+    EXPECT_EQ (e.getHeight(), 400);
+    EXPECT_EQ (processor->newCurrentWidth, 467);
+
+    // Far down and right: the display bounds it, at the ratio.
+    const auto again = corner.getLocalBounds().getCentre().toFloat();
+    corner.mouseDown (Mouse::event (corner, again, again, left));
+    corner.mouseDrag (Mouse::event (corner, again.translated (5000, 5000), again, left, 1, true));
+    corner.mouseUp (Mouse::event (corner, again.translated (5000, 5000), again, {}, 1, true));
+    EXPECT_LE (e.getWidth(), maximum.x);
+    EXPECT_LE (e.getHeight(), maximum.y);
+    EXPECT_NEAR ((double) e.getWidth() / e.getHeight(), 700.0 / 600.0, 0.01);
+
+    // A double-click on the corner restores the design size.
+    corner.mouseDoubleClick (Mouse::event (corner, again, again, left, 2));
+    EXPECT_EQ (e.getWidth(), 700);
+    EXPECT_EQ (e.getHeight(), 600);
+}
+
+TEST_F (EditorTest, StoredSizesOpenClampedToTheLimits)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr) << "run under a display (xvfb-run)";
+    const auto maximum = velmora::editorSize::maximumSize (display->userArea);
+
+    struct Row { int width, height; };
+    const Row rows[] = { { 1, 1 }, { 0, -3 }, { 100000, 100000 }, { 583, 500 } };
+
+    for (const auto& row : rows)
+    {
+        processor->newCurrentWidth = row.width;
+        processor->newCurrentHeight = row.height;
+        auto& e = openEditor();
+        SCOPED_TRACE (std::to_string (row.width) + " x " + std::to_string (row.height));
+
+        const auto expected = velmora::editorSize::clampStoredSize (row.width, row.height, display->userArea);
+        EXPECT_EQ (e.getWidth(), expected.x);
+        EXPECT_EQ (e.getHeight(), expected.y);
+        EXPECT_GE (e.getWidth(), 466);
+        EXPECT_GE (e.getHeight(), 400);
+        EXPECT_LE (e.getWidth(), maximum.x);
+        EXPECT_LE (e.getHeight(), maximum.y);
+
+        // It paints at that size without trouble.
+        EXPECT_TRUE (e.createComponentSnapshot (e.getLocalBounds()).isValid());
+    }
+    EXPECT_EQ (editor->getWidth(), 583); // a size within the limits is kept as it is
+}
+
+TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
+{
+    writePresetWithGain (home.presetsFolder().getChildFile ("1 - Clean.aup"), 0.1);
+    writePresetWithGain (home.presetsFolder().getChildFile ("2 - Crunch.aup"), 0.7);
+    processor = std::make_unique<TheBrimlowAudioProcessor>();
+
+    // Without an "00 - INIT" preset the window starts on position 1 without loading it; next
+    // wraps to the first preset and loads it.
+    auto& e = openEditor();
+    ASSERT_EQ (e.presetMenu.getText(), "2 - Crunch");
+    e.nextButton->triggerClick();
+    pump (50);
+    ASSERT_EQ (e.presetMenu.getText(), "1 - Clean");
+    ASSERT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+
+    Mouse::drag (*e.gainSlider, -20.0f);
+    pump (20);
+    e.logoMenu.setSelectedId (velmora::logoMenu::sizeBig, juce::sendNotificationSync);
+    ASSERT_EQ (e.presetMenu.getText(), "1 - Clean*");
+
+    auto& reopened = openEditor();
+    pump (50);
+    EXPECT_EQ (reopened.getWidth(), 1050);
+    EXPECT_EQ (reopened.getHeight(), 900);
+    EXPECT_EQ (reopened.presetMenu.getText(), "1 - Clean*");
+    EXPECT_EQ (reopened.getShownPresetName(), "1 - Clean");
+}
+
+TEST_F (EditorTest, ClosingWhileADialogIsOpenLeavesTheAnswerHarmless)
+{
+    const auto preset = home.presetsFolder().getChildFile ("1 - Clean.aup");
+    writePresetWithGain (preset, 0.1);
+    writePresetWithGain (home.presetsFolder().getChildFile ("2 - Crunch.aup"), 0.7);
+    processor = std::make_unique<TheBrimlowAudioProcessor>();
+
+    // Delete, revert and save each ask first; the host closes the window before the answer.
+    for (auto which : { 0, 1, 2 })
+    {
+        auto& e = openEditor();
+        auto* button = which == 0 ? e.delButton.get() : which == 1 ? e.resetButton.get() : e.saveButton.get();
+        button->triggerClick();
+        pump (20);
+        ASSERT_EQ (dialogs->asked.size(), 1);
+
+        editor.reset();
+        if (dialogs->answered)
+            dialogs->answered (true);
+        if (dialogs->chosen)
+            dialogs->chosen (home.presetsFolder().getChildFile ("3 - New.aup"));
+        pump (20);
+    }
+
+    EXPECT_TRUE (preset.existsAsFile());
+    EXPECT_FALSE (home.presetsFolder().getChildFile ("3 - New.aup").exists());
+}
+
+TEST_F (EditorTest, TearsDownWhileBubblesAndHoldsAreActive)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        auto& e = openEditor();
+        Mouse::drag (*e.gainSlider, -10.0f);   // leaves a value bubble with a pending hide
+        Mouse::drag (*e.mixKnob, 10.0f);       // leaves a caption hold with a running timer
+        e.logoMenu.setSelectedId (velmora::logoMenu::sizeDefault, juce::sendNotificationSync);  // async reset pending
+        editor.reset();
+        pump (20);
+    }
+    SUCCEED();
+}
