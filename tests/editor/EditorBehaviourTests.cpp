@@ -188,17 +188,25 @@ TEST_F (EditorTest, CaptionsShowTheValueWhileAKnobIsTurned)
     EXPECT_DOUBLE_EQ (e.inputGainKnob->getValue(), 0.375);
     EXPECT_EQ (e.inLabel.getText(), "IN");
 
-    // Pressing the knob shows the value in the caption at the next tick.
+    // While the button is held on the knob the caption shows the value, however long (the
+    // knob asks its seam whether a button is held; synthetic events hold no real mouse).
+    bool held = false;
+    e.inputGainKnob->isButtonHeldOn = [&held] (const juce::Component&) { return held; };
     juce::String whileHeld;
     Mouse::drag (*e.inputGainKnob, 0.0f, [&]
     {
-        pump (80);
+        held = true;
+        pump (700);
         whileHeld = e.inLabel.getText();
+        held = false;
     });
     EXPECT_EQ (whileHeld, processor->inputGainParam->getText (processor->inputGainParam->getValue(), 2));
     EXPECT_EQ (whileHeld, "-6.0 dB");
+    pump (450);
+    EXPECT_EQ (e.inLabel.getText(), "IN");
 
-    // After release it stays briefly, then the name comes back.
+    // A short press: the value stays until about 300 ms after the press, then the name returns.
+    Mouse::drag (*e.inputGainKnob, 0.0f);
     pump (100);
     EXPECT_EQ (e.inLabel.getText(), "-6.0 dB");
     pump (450);
