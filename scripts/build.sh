@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the plug-in, tests, tools and benchmarks.
-#   scripts/build.sh [--release|--debug] [--sanitize] [--build-dir DIR] [-- extra cmake args]
+#   scripts/build.sh [--release|--debug] [--sanitize|--tsan|--fuzz] [--build-dir DIR] [-- extra cmake args]
+# --tsan builds only the concurrency test runner with ThreadSanitizer (build/tsan); --fuzz builds
+# only the libFuzzer targets (build/fuzz), optimised, with AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 config=Debug
 sanitize=OFF
+tsan=OFF
+fuzz=OFF
+targets=()
 build_dir=""
 extra=()
 while [ $# -gt 0 ]; do
@@ -13,6 +18,8 @@ while [ $# -gt 0 ]; do
     --release) config=Release ;;
     --debug) config=Debug ;;
     --sanitize) sanitize=ON ;;
+    --tsan) tsan=ON; targets=(concurrency_tests) ;;
+    --fuzz) fuzz=ON; config=RelWithDebInfo; targets=(brimlow_fuzzers) ;;
     --build-dir) build_dir="$2"; shift ;;
     --) shift; extra=("$@"); break ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
@@ -23,6 +30,11 @@ done
 if [ -z "$build_dir" ]; then
   build_dir="build/$(echo "$config" | tr '[:upper:]' '[:lower:]')"
   [ "$sanitize" = ON ] && build_dir="build/sanitize"
+  [ "$tsan" = ON ] && build_dir="build/tsan"
+  [ "$fuzz" = ON ] && build_dir="build/fuzz"
+fi
+if [ "$tsan$fuzz" = ONON ] || { [ "$sanitize" = ON ] && [ "$tsan$fuzz" != OFFOFF ]; }; then
+  echo "--sanitize, --tsan and --fuzz exclude each other" >&2; exit 2
 fi
 
 # ccache hits across fresh clones only when the build folder's path is not hashed.
@@ -44,8 +56,12 @@ fi
 
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="$config" \
-  -DBRIMLOW_SANITIZE="$sanitize" \
+  -DBRIMLOW_SANITIZE="$sanitize" -DBRIMLOW_TSAN="$tsan" -DBRIMLOW_FUZZ="$fuzz" \
   "${launcher[@]}" "${linker[@]}" "${extra[@]}"
 # The LV2 bundle's manifest is written by a helper that loads the plug-in during the build.
 [ "$sanitize" = ON ] && export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
-cmake --build "$build_dir" -j2
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build_dir" -j2 --target "${targets[@]}"
+else
+  cmake --build "$build_dir" -j2
+fi
