@@ -20,7 +20,7 @@ const char* const presetText = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 struct Counters
 {
-    std::atomic<long> blocks { 0 }, nonFinite { 0 }, automation { 0 }, stateRoundTrips { 0 }, presetLoads { 0 };
+    std::atomic<long> blocks { 0 }, otherTrackBlocks { 0 }, nonFinite { 0 }, automation { 0 }, stateRoundTrips { 0 }, presetLoads { 0 };
 };
 
 TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
@@ -56,6 +56,30 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
                     if (! std::isfinite (view.getSample (ch, i)))
                         ++counted.nonFinite;
             ++counted.blocks;
+        }
+    });
+
+    // Another instance on another track, processed on a worker thread of its own; instances
+    // share the circuit's prebuilt tables.
+    auto otherTrack = std::make_unique<TheBrimlowAudioProcessor>();
+    std::thread otherAudio ([&]
+    {
+        otherTrack->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (4);
+        for (int block = 0; ! stop; ++block)
+        {
+            if (block % 8 == 0)
+            {
+                otherTrack->hqParam->setValue (random.nextBool() ? 1.0f : 0.0f);
+                otherTrack->circuitTypeParam->setValue ((float) random.nextInt (3) / 23.0f);
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            otherTrack->processBlock (buffer, midi);
+            ++counted.otherTrackBlocks;
         }
     });
 
@@ -113,12 +137,13 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
     }
 
     stop = true;
-    for (auto* t : { &audio, &lane, &controller, &state })
+    for (auto* t : { &audio, &otherAudio, &lane, &controller, &state })
         t->join();
     processor->editorBeingDeleted (editor.get()); // as a host's wrapper does
     editor.reset();
 
     EXPECT_GT (counted.blocks.load(), 0);
+    EXPECT_GT (counted.otherTrackBlocks.load(), 0);
     EXPECT_GT (counted.automation.load(), 0);
     EXPECT_GT (counted.stateRoundTrips.load(), 0);
     EXPECT_GT (counted.presetLoads.load(), 0);
