@@ -3,7 +3,8 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
 # Targets: state preset settings news_json news_cache (all by default). Builds build/fuzz first
 # (scripts/build.sh --fuzz). The seed corpora in tests/fuzz/corpus/ are read, never written: new
-# inputs go to build/fuzz/corpus/<target>/, crashing inputs to build/fuzz/crashes/. A crash found
+# inputs go to build/fuzz/corpus/<target>/, crashing inputs (and any taking over 10 s) to
+# build/fuzz/crashes/. A crash found
 # becomes a fixed bug and a seed; the test suite replays the seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,7 @@ for target in "${targets[@]}"; do
   log="$out/fuzz-$target.log"
   status=ok
   "$program" "$out/corpus/$target" "tests/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -dict="$(dictionary_for "$target")" -max_len=8192 \
+    -max_total_time="$seconds" -timeout=10 -dict="$(dictionary_for "$target")" -max_len=8192 \
     -artifact_prefix="$out/crashes/$target-" -print_final_stats=1 >"$log" 2>&1 || status=CRASH
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   runs=${runs:-0}
@@ -48,7 +49,7 @@ for target in "${targets[@]}"; do
   printf '%-12s %14s %10s %8s\n' "$target" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" "$status"
   if [ "$status" != ok ]; then
     failed=1
-    grep -E "ERROR|check failed|Test unit written" "$log" | head -5 >&2
+    grep -E "ERROR|check failed|Test unit written" "$log" | head -5 >&2 || true
   fi
 done
 printf '%-12s %14s\n' total "$total"

@@ -1,5 +1,7 @@
 #include "news/NewsCache.h"
 
+#include "storage/StorageFiles.h"
+
 namespace velmora::newscache
 {
 juce::File fileIn (const juce::String& settingsPath)
@@ -50,7 +52,7 @@ juce::Array<NewsCacheEntry> read (const juce::File& cacheFile)
     if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text.getData()), (int) text.getSize()))
         return entries;
 
-    const auto root = juce::XmlDocument::parse (text.toString());
+    const auto root = parseWellFormedXml (text.toString());
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("NEWSFEED"))
         return entries;

@@ -106,7 +106,7 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
         if (height >= 1)
             newCurrentHeight = height;
 
-        hqParam->setValue (normalisedFromDocument (element.getDoubleAttribute (names::hq, 0.0), 0.0f));
+        hqParam->setValue (normalisedFromDocument (velmora::getDoubleAttributeSafely (element, names::hq, 0.0), 0.0f));
     }
 
     for (auto* parameter : getParameters())
@@ -121,7 +121,7 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
         {
             const auto fallback = parameter->getDefaultValue();
             const auto v = element.hasAttribute (attr)
-                               ? normalisedFromDocument (element.getDoubleAttribute (attr), fallback)
+                               ? normalisedFromDocument (velmora::getDoubleAttributeSafely (element, attr), fallback)
                                : fallback;
             parameter->setValue (v);
             parameter->sendValueChangedMessageToListeners (v);

@@ -81,34 +81,15 @@ namespace
 // (debug builds) on the legacy tag, which starts with a digit and so is not a valid XML name.
 juce::String rootTagInText (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    for (;;)
-    {
-        p = p.findEndOfWhitespace();
-        if (*p == 0xfeff) // byte order mark
-        {
-            ++p;
-            continue;
-        }
-        if (*p != '<')
-            return {};
+    const auto root = textFromRootElement (text);
+    if (root.isEmpty())
+        return {};
 
-        auto rest = juce::String (p);
-        if (rest.startsWith ("<?") || rest.startsWith ("<!"))
-        {
-            const auto end = rest.startsWith ("<!--") ? rest.indexOf ("-->") + 3 : rest.indexOfChar ('>') + 1;
-            if (end <= 0)
-                return {};
-            p += end;
-            continue;
-        }
-
-        ++p;
-        juce::String tag;
-        while (*p != 0 && ! p.isWhitespace() && *p != '/' && *p != '>')
-            tag += p.getAndAdvance();
-        return tag;
-    }
+    auto p = root.getCharPointer() + 1;
+    juce::String tag;
+    while (*p != 0 && ! p.isWhitespace() && *p != '/' && *p != '>')
+        tag += p.getAndAdvance();
+    return tag;
 }
 
 void readSettingsElement (PluginSettings& settings, const juce::XmlElement& root)
@@ -138,7 +119,7 @@ void readSettingsElement (PluginSettings& settings, const juce::XmlElement& root
         settings.customSettings.clear();
         for (int i = 0; i < child->getNumAttributes(); ++i)
             settings.customSettings.push_back ({ child->getAttributeName (i),
-                                                 child->getAttributeValue (i).getDoubleValue() });
+                                                 parseDoubleLikeJuce (child->getAttributeValue (i)) });
         break;
     }
 }

@@ -23,9 +23,73 @@ int getIntAttributeLikeAtoi (const juce::XmlElement& element, const juce::String
     return element.hasAttribute (name) ? parseIntLikeAtoi (element.getStringAttribute (name)) : fallback;
 }
 
+double parseDoubleLikeJuce (const juce::String& text)
+{
+    // Find the exponent the way JUCE's reader walks the number: sign, digits and one point, 'e'.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    if (*p == '+' || *p == '-')
+        ++p;
+    for (bool point = false; p.isDigit() || (*p == '.' && ! point); ++p)
+        point = point || *p == '.';
+    if (*p != 'e' && *p != 'E')
+        return text.getDoubleValue();
+
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (*p == '0') // leading zeros add nothing to the exponent
+        ++p;
+    const auto significant = p;
+    int digits = 0;
+    while (p.isDigit())
+    {
+        ++p;
+        ++digits;
+    }
+
+    // Six digits already put the value far outside the double range.
+    constexpr int maxExponentDigits = 6;
+    if (digits <= maxExponentDigits)
+        return text.getDoubleValue();
+
+    const auto start = text.getCharPointer();
+    return (juce::String (start, significant) + juce::String::repeatedString ("9", maxExponentDigits) + juce::String (p))
+        .getDoubleValue();
+}
+
+double getDoubleAttributeSafely (const juce::XmlElement& element, const juce::String& name, double fallback)
+{
+    return element.hasAttribute (name) ? parseDoubleLikeJuce (element.getStringAttribute (name)) : fallback;
+}
+
+juce::String textFromRootElement (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    for (;;)
+    {
+        p = p.findEndOfWhitespace();
+        if (*p == 0xfeff) // byte order mark
+        {
+            ++p;
+            continue;
+        }
+        if (*p != '<' || (p[1] != '?' && p[1] != '!'))
+            return *p == '<' ? juce::String (p) : juce::String();
+
+        const bool comment = p[1] == '!' && p[2] == '-' && p[3] == '-';
+        const bool instruction = p[1] == '?';
+        p += comment ? 4 : 2;
+        const auto end = comment ? p.indexOf (juce::CharPointer_ASCII ("-->"))
+                                 : (instruction ? p.indexOf (juce::CharPointer_ASCII ("?>")) : p.indexOf ((juce::juce_wchar) '>'));
+        if (end < 0)
+            return {};
+        p += end + (comment ? 3 : (instruction ? 2 : 1));
+    }
+}
+
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
 {
-    if (! text.trimEnd().endsWithChar ('>'))
+    if (! text.trimEnd().endsWithChar ('>') || textFromRootElement (text).contains ("<?"))
         return nullptr;
 
     juce::XmlDocument document (text);

@@ -16,9 +16,25 @@ int parseIntLikeAtoi (const juce::String& text);
 // The integer attribute read with atoi semantics, or fallback when the attribute is missing.
 int getIntAttributeLikeAtoi (const juce::XmlElement& element, const juce::String& name, int fallback = 0);
 
+// The leading number of a text as juce::String::getDoubleValue reads it (0 when there is none).
+// JUCE's reader adds up the exponent in an int, which overflows on an exponent of ten or more
+// digits and gives a wrong value ("5e-4294967297" read as 0.5); such an exponent is beyond any
+// double, so it is read as the infinity or zero it stands for.
+double parseDoubleLikeJuce (const juce::String& text);
+
+// The attribute read with parseDoubleLikeJuce, or fallback when the attribute is missing.
+double getDoubleAttributeSafely (const juce::XmlElement& element, const juce::String& name, double fallback = 0.0);
+
+// The text from the root element's '<' on: after a byte order mark, white space, the XML
+// declaration and other processing instructions, comments and a document type. Empty when
+// something else comes first.
+juce::String textFromRootElement (const juce::String& text);
+
 // Parses a whole XML document and returns its root element only when the text is well-formed as
 // far as JUCE's parser can tell: no parse error reported, and the text ends with a closing '>'
-// (JUCE's parser accepts a document cut off inside its root's start tag).
+// (JUCE's parser accepts a document cut off inside its root's start tag). A processing
+// instruction after the prolog is refused as well: JUCE's parser never returns from one that is
+// followed by text inside an element ("<a><?pi?>x</a>"), and no file read here holds one.
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text);
 
 // The same for a file's contents; nullptr when the file cannot be read.

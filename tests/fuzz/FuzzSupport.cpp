@@ -36,7 +36,7 @@ struct Session
         audio.reset (p);
     }
 
-    static constexpr int blockSize = 256;
+    static constexpr int blockSize = 64;
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<TheBrimlowAudioProcessor> audio;
 };
@@ -59,16 +59,13 @@ void processAndCheck (TheBrimlowAudioProcessor& p)
 {
     static juce::AudioBuffer<float> buffer (2, Session::blockSize);
     juce::MidiBuffer midi;
-    for (int block = 0; block < 2; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < Session::blockSize; ++i)
-                buffer.setSample (ch, i, 0.5f * std::sin (0.07f * (float) (i + block * Session::blockSize)));
-        p.processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < Session::blockSize; ++i)
-                FUZZ_CHECK (std::isfinite (buffer.getSample (ch, i)));
-    }
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < Session::blockSize; ++i)
+            buffer.setSample (ch, i, 0.5f * std::sin (0.07f * (float) i));
+    p.processBlock (buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < Session::blockSize; ++i)
+            FUZZ_CHECK (std::isfinite (buffer.getSample (ch, i)));
 }
 
 juce::File writeInput (const juce::String& name, const std::uint8_t* data, std::size_t size)

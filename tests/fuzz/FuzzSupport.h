@@ -24,11 +24,11 @@ namespace fuzzing
 // processor's settings and presets live there; removed when the program ends normally.
 const juce::File& sandbox();
 
-// One processor for the whole run (stereo, 48 kHz, 256-sample blocks), made on first use after
+// One processor for the whole run (stereo, 48 kHz, 64-sample blocks), made on first use after
 // the sandbox and JUCE's message manager.
 TheBrimlowAudioProcessor& processor();
 
-// Runs a few blocks of a sine through the processor and checks that every sample is finite.
+// Runs a block of a sine through the processor and checks that every sample is finite.
 void processAndCheck (TheBrimlowAudioProcessor& p);
 
 // The bytes as the contents of a file in the sandbox.

@@ -212,6 +212,11 @@ TEST_F (StateDocument, ForeignNumbersStayNormalised)
     EXPECT_FLOAT_EQ (p.toneParam->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (p.volumeParam->getValue(), 0.0f); // unparsable text reads as 0
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 1.0f);
+
+    // An exponent too long for JUCE's own reader: 5e-4294967297 is 0, not the 0.5 it wraps to.
+    setState (p, hostBlock (stateWith ({ { "Gain", "5e-4294967297" }, { "isHQ", "5e-4294967297" } })));
+    EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
 }
 
 TEST_F (StateDocument, MalformedHostBlocksChangeNothing)

@@ -1,0 +1,81 @@
+// Numbers read from documents and files that come from outside.
+
+#include "storage/StorageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+TEST (StorageFiles, NumbersReadLikeJuceWithoutItsExponentOverflow)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        { "0.25", 0.25 },
+        { "  -1.5e2 dB", -150.0 },
+        { "abc", 0.0 },
+        { "", 0.0 },
+        { "1.2.3e2", 1.2 },          // the second point ends the number, as in JUCE
+        { "1e308", 1e308 },
+        { "1e0000000000000000003", 1000.0 }, // leading zeros of an exponent count for nothing
+        // Exponents of ten and more digits: JUCE's own reader wraps them around an int.
+        { "1e4294967297", inf },
+        { "-1e4294967297", -inf },
+        { "5e-4294967297", 0.0 },
+        { "0.4581e3083465118", inf },
+        { "2E+99999999999999999999x", inf },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (velmora::parseDoubleLikeJuce (c.text), c.expected) << c.text;
+
+    juce::XmlElement element ("E");
+    element.setAttribute ("small", "5e-4294967297");
+    EXPECT_EQ (velmora::getDoubleAttributeSafely (element, "small", 7.0), 0.0);
+    EXPECT_EQ (velmora::getDoubleAttributeSafely (element, "missing", 7.0), 7.0);
+}
+} // namespace
+
+namespace
+{
+// Documents from outside: what is parsed and what is refused (nothing may hang the parser).
+TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
+{
+    struct Case
+    {
+        const char* text;
+        const char* rootTag; // nullptr: refused
+    };
+    const Case cases[] = {
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<A b=\"1\"/>\r\n", "A" },
+        { "<!-- note --><!DOCTYPE A><A>text<!-- c -->more</A>", "A" },
+        { "<A><B/>text</A>", "A" },
+        // JUCE's parser loops for ever on an instruction followed by text inside an element.
+        { "<A><?pi?>text</A>", nullptr },
+        { "<?xml version=\"1.0\"?><A><B/> <?pi x?> .5</A>", nullptr },
+        { "<A b=\"1\"", nullptr },
+        { "text", nullptr },
+        { "<?xml version=\"1.0\"", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        const auto root = velmora::parseWellFormedXml (juce::String::fromUTF8 (c.text));
+        if (c.rootTag == nullptr)
+        {
+            EXPECT_TRUE (root == nullptr) << c.text;
+            continue;
+        }
+        ASSERT_TRUE (root != nullptr) << c.text;
+        EXPECT_EQ (root->getTagName(), c.rootTag) << c.text;
+    }
+
+    EXPECT_EQ (velmora::textFromRootElement ("<?xml version=\"1.0\"?>\n<!-- a > b -->\n<A/>"), "<A/>");
+    EXPECT_EQ (velmora::textFromRootElement (juce::String::fromUTF8 ("\xef\xbb\xbf <A/>")), "<A/>");
+    EXPECT_EQ (velmora::textFromRootElement ("<!-- unterminated <A/>"), "");
+}
+} // namespace
