@@ -63,7 +63,7 @@ juce::Array<NewsCacheEntry> read (const juce::File& cacheFile)
             continue;
 
         NewsCacheEntry entry;
-        entry.id = child->getStringAttribute ("newsID").getIntValue();
+        entry.id = parseIntLikeAtoi (child->getStringAttribute ("newsID"));
         entry.read = child->getBoolAttribute ("newsRead");
         entry.isForThisPlugin = child->getBoolAttribute ("isForThisPlugin");
         entries.add (entry);

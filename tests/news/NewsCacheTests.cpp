@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmora::test
 {
 namespace
@@ -160,6 +162,11 @@ TEST (NewsCache, readsTagsInAnyCaseAndLenientValues)
         { "<OTHERROOT><NEWS_ITEM newsID=\"1\"/></OTHERROOT>", {} },
         { "<NEWSFEED><NEWS_ITEM newsID=\"1\"", {} },
         { "", {} },
+        // Ids beyond the int range stop at its ends, as atoi reads them.
+        { "<NEWSFEED><NEWS_ITEM newsID=\"-2147483648\"/><NEWS_ITEM newsID=\"99999999999\"/></NEWSFEED>",
+          { { std::numeric_limits<int>::min(), false, false }, { std::numeric_limits<int>::max(), false, false } } },
+        // An instruction followed by text inside an element: refused (JUCE's parser would never return).
+        { "<NEWSFEED><NEWS_ITEM newsID=\"1\"/><?pi?>text</NEWSFEED>", {} },
     };
 
     TempFolder temp;
