@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-TheBrimlowAudioProcessor::TheBrimlowAudioProcessor()
+TheBrimlowAudioProcessor::TheBrimlowAudioProcessor (velmora::NewsService newsService)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -15,9 +15,21 @@ TheBrimlowAudioProcessor::TheBrimlowAudioProcessor()
 
     loadSettings();
     loadStartupPreset();
+
+    // The news feed runs unless the user switched it off (and only when this build has a news
+    // service): one download, then the take-over timer compares it with the cache.
+    newsfeed = std::make_unique<velmora::KD_NewsfeedProcessor> (std::move (newsService));
+    newsEnabled = ! pluginSettings.newsfeedDisabled;
+
+    if (newsEnabled)
+        newsfeed->start (pluginSettings.settingsPath);
 }
 
-TheBrimlowAudioProcessor::~TheBrimlowAudioProcessor() = default;
+TheBrimlowAudioProcessor::~TheBrimlowAudioProcessor()
+{
+    // First of all: stop the news thread (cancelling a request in flight) and its timer.
+    newsfeed.reset();
+}
 
 void TheBrimlowAudioProcessor::addParameters()
 {

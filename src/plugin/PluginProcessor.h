@@ -9,15 +9,18 @@
 #include "plugin/Crossfade.h"
 #include "plugin/DryDelayLine.h"
 #include "plugin/KD_NewFloatParameter.h"
+#include "news/KD_NewsfeedProcessor.h"
 #include "storage/PluginSettings.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 class TheBrimlowAudioProcessor : public juce::AudioProcessor
 {
 public:
-    TheBrimlowAudioProcessor();
+    // The news service defaults to this build's settings; tests pass a local one.
+    explicit TheBrimlowAudioProcessor (velmora::NewsService newsService = velmora::NewsService::fromBuild());
     ~TheBrimlowAudioProcessor() override;
 
     //==============================================================================
@@ -112,6 +115,11 @@ public:
     juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
     bool presetModified = false;   // changed since it was loaded, saved or reverted
     int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
+
+    // News feed: newsEnabled is the stored choice at construction; the feed's state is read by
+    // the editor's timer on the message thread. Destroyed first.
+    bool newsEnabled = false;
+    std::unique_ptr<velmora::KD_NewsfeedProcessor> newsfeed;
 
     bool isHqActive() const noexcept { return hqActive; }
 

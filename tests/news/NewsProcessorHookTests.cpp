@@ -1,0 +1,95 @@
+// The processor's news feed: started at construction unless the stored settings switch it off,
+// and stopped first when the processor goes.
+#include "LoopbackHttpServer.h"
+#include "NewsTestSupport.h"
+
+#include "plugin/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test
+{
+namespace
+{
+// The machine's settings folder of this test run (below $XDG_DATA_HOME), created for one test.
+struct SettingsFolder
+{
+    explicit SettingsFolder (bool newsfeedDisabled)
+    {
+        PluginSettings settings;
+        folder = juce::File (settings.settingsPath);
+        EXPECT_TRUE (folder.createDirectory().wasOk());
+        settings.newsfeedDisabled = newsfeedDisabled;
+        EXPECT_TRUE (saveSettings (settings));
+    }
+
+    ~SettingsFolder() { folder.getParentDirectory().deleteRecursively(); }
+
+    juce::File cache() const { return folder.getChildFile ("newsfeed.xml"); }
+
+    juce::File folder;
+};
+
+NewsService serviceFor (const LoopbackHttpServer& server)
+{
+    NewsService service;
+    service.baseAddress = server.getBaseAddress();
+    service.path = "news";
+    return service;
+}
+
+ScriptedResponse oneItem (ScriptedResponse::Behaviour behaviour = ScriptedResponse::Behaviour::answer)
+{
+    ScriptedResponse response;
+    response.body = R"([{"id": 1, "title": "One", "url": "https://velmora.example/1", "tags": "VLMPLG12H"}])";
+    response.behaviour = behaviour;
+    return response;
+}
+
+TEST (NewsProcessorHook, disabledFeedMakesNoRequestAndLeavesTheCacheAlone)
+{
+    SettingsFolder settings (true);
+    LoopbackHttpServer server (oneItem());
+
+    {
+        TheBrimlowAudioProcessor processor (serviceFor (server));
+        EXPECT_FALSE (processor.newsEnabled);
+        pumpFor (1200);
+        EXPECT_FALSE (processor.newsfeed->newsReady);
+        EXPECT_FALSE (processor.newsfeed->thread.isThreadRunning());
+    }
+
+    EXPECT_EQ (server.getConnectionCount(), 0);
+    EXPECT_FALSE (settings.cache().exists());
+}
+
+TEST (NewsProcessorHook, enabledFeedDownloadsOnceIntoTheSettingsFolder)
+{
+    SettingsFolder settings (false);
+    LoopbackHttpServer server (oneItem());
+
+    TheBrimlowAudioProcessor processor (serviceFor (server));
+    EXPECT_TRUE (processor.newsEnabled);
+    ASSERT_TRUE (pumpUntil ([&] { return processor.newsfeed->newsReady; }, 20000));
+
+    EXPECT_EQ (processor.newsfeed->items.size(), 1);
+    EXPECT_EQ (processor.newsfeed->unreadCount, 1);
+    EXPECT_TRUE (settings.cache().existsAsFile());
+    EXPECT_EQ (server.getConnectionCount(), 1);
+}
+
+TEST (NewsProcessorHook, processorGoesQuicklyWhileTheServerStalls)
+{
+    SettingsFolder settings (false);
+    LoopbackHttpServer server (oneItem (ScriptedResponse::Behaviour::neverAnswer));
+
+    auto processor = std::make_unique<TheBrimlowAudioProcessor> (serviceFor (server));
+    ASSERT_TRUE (server.waitForConnections (1, 5000));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+    EXPECT_TRUE (server.waitForClientToLeave (1, 3000));
+}
+} // namespace
+} // namespace velmora::test
