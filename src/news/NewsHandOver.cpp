@@ -1,0 +1,29 @@
+#include "news/NewsHandOver.h"
+
+namespace velmora
+{
+bool handOverNews (KD_NewsfeedProcessor& feed, KD_NewsFeedComponent& bell, bool& newsDelivered, bool& newsReadSaved)
+{
+    if (feed.newsReady && ! newsDelivered)
+    {
+        bell.newsItems = feed.items;
+        bell.repaint();
+        bell.icon.badgeCount = feed.unreadCount;
+        bell.icon.repaint();
+        bell.cacheEntries = feed.cached;
+        newsDelivered = true;
+    }
+
+    if (! bell.menuOpened || newsReadSaved)
+        return false;
+
+    if (feed.hasUnread)
+        feed.markAllRead();
+
+    bell.icon.badgeCount = feed.unreadCount;
+    bell.icon.repaint();
+    newsReadSaved = true;
+    bell.cacheEntries = feed.cached;
+    return true;
+}
+} // namespace velmora
