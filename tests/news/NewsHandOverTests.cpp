@@ -72,7 +72,8 @@ TEST (NewsHandOver, bellGetsTheNewsOnceAndASeenMenuMarksEverythingRead)
     ASSERT_EQ (bell.cacheEntries.size(), 2);
     EXPECT_TRUE (bell.cacheEntries[0].read && bell.cacheEntries[1].read);
 
-    juce::PopupMenu::MenuItemIterator it (bell.createNewsMenu());
+    const auto menu = bell.createNewsMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
     ASSERT_TRUE (it.next());
     EXPECT_NE (it.getItem().image, nullptr);
     ASSERT_TRUE (it.next());
