@@ -85,6 +85,7 @@ TheBrimlowAudioProcessorEditor::TheBrimlowAudioProcessorEditor (TheBrimlowAudioP
 
     newsFeed = std::make_unique<velmora::KD_NewsFeedComponent> (cream);
     addAndMakeVisible (*newsFeed);
+    newsFeed->setVisible (processor.newsEnabled);
     newsFeed->onOpenLink = browser->asCallback();
 
     backgroundTexture = res::backgroundTexture();
@@ -394,6 +395,9 @@ void TheBrimlowAudioProcessorEditor::randomiseParameters()
 
 void TheBrimlowAudioProcessorEditor::timerCallback()
 {
+    if (velmora::handOverNews (*processor.newsfeed, *newsFeed, newsDelivered, newsReadSaved))
+        repaint();
+
     powerLed->setValue (processor.powerParam->getValue(), juce::dontSendNotification);
 
     if (processor.circuitTypeChanged.exchange (false))

@@ -4,6 +4,7 @@
 #include "editor/BrowserLauncher.h"
 #include "editor/EditorLayout.h"
 #include "news/KD_NewsFeedComponent.h"
+#include "news/NewsHandOver.h"
 #include "plugin/PluginProcessor.h"
 #include "storage/KD_PresetMenu.h"
 #include "storage/PresetFlows.h"
@@ -88,6 +89,7 @@ public:
     std::unique_ptr<velmora::KD_ResizableCornerComponent> resizeCorner;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     std::unique_ptr<velmora::KD_NewsFeedComponent> newsFeed;
+    bool newsDelivered = false, newsReadSaved = false; // the timer's one-shot news duties
 
     juce::Random randomiser; // seeded randomly; drives the randomise button
 

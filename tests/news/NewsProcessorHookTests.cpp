@@ -2,6 +2,7 @@
 // and stopped first when the processor goes.
 #include "LoopbackHttpServer.h"
 #include "NewsTestSupport.h"
+#include "SettingsFolder.h"
 
 #include "plugin/PluginProcessor.h"
 
@@ -11,25 +12,6 @@ namespace velmora::test
 {
 namespace
 {
-// The machine's settings folder of this test run (below $XDG_DATA_HOME), created for one test.
-struct SettingsFolder
-{
-    explicit SettingsFolder (bool newsfeedDisabled)
-    {
-        PluginSettings settings;
-        folder = juce::File (settings.settingsPath);
-        EXPECT_TRUE (folder.createDirectory().wasOk());
-        settings.newsfeedDisabled = newsfeedDisabled;
-        EXPECT_TRUE (saveSettings (settings));
-    }
-
-    ~SettingsFolder() { folder.getParentDirectory().deleteRecursively(); }
-
-    juce::File cache() const { return folder.getChildFile ("newsfeed.xml"); }
-
-    juce::File folder;
-};
-
 NewsService serviceFor (const LoopbackHttpServer& server)
 {
     NewsService service;
