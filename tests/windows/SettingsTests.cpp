@@ -132,6 +132,8 @@ TEST_F (SettingsContent, ChosenFoldersAreCheckedAndStoredWithOneTrailingSlash)
     const auto aFile = folders.root.getChildFile ("preset.aup");
     ASSERT_TRUE (aFile.replaceWithText ("x"));
     const auto rootFromTemp = folders.root.getFullPathName() + juce::String::repeatedString ("/..", 40);
+    const auto linkToRoot = folders.root.getChildFile ("disk");
+    ASSERT_TRUE (juce::File ("/").createSymbolicLink (linkToRoot, false));
 
     const auto keep = settings.presetsPath;
     struct Case { const char* name; juce::String chosen; juce::String stored; };
@@ -141,6 +143,7 @@ TEST_F (SettingsContent, ChosenFoldersAreCheckedAndStoredWithOneTrailingSlash)
         { "spaces and non-ASCII", odd.getFullPathName(), odd.getFullPathName() + "/" },
         { "root", "/", keep },
         { "root spelt with dots", rootFromTemp, keep },
+        { "link to the root", linkToRoot.getFullPathName(), keep },
         { "relative", "Presets", keep },
         { "empty", "", keep },
         { "missing", folders.root.getFullPathName() + "/missing", keep },
@@ -172,6 +175,8 @@ TEST_F (SettingsContent, ChosenFoldersAreCheckedAndStoredWithOneTrailingSlash)
         EXPECT_EQ (changes.count, c.stored == keep ? 0 : 1);
     }
     gui.presetsRow.box.removeListener (&changes);
+
+    linkToRoot.deleteFile(); // the folder's clean-up does not follow links either
 
     // Choosing writes nothing and leaves the record alone.
     EXPECT_EQ (settings.presetsPath, keep);
