@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the editor: headless snapshots at the three menu sizes, and the standalone app in a
+# Pictures of the editor: headless snapshots at the three menu sizes, the About overlay and the
+# Settings window at 700 x 600, and the standalone app in a
 # real window under Xvfb with a window manager.
 #   scripts/screenshots.sh [output folder, default build/screenshots] [build folder, default build/debug]
 set -euo pipefail

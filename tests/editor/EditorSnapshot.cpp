@@ -1,8 +1,11 @@
 // Pictures of the editor for people to look at (scripts/screenshots.sh):
-//   editor_snapshot render <folder>       the editor at the three menu sizes, as PNGs
+//   editor_snapshot render <folder>       the editor at the three menu sizes, and the About
+//                                         overlay and the Settings window at 700 x 600, as PNGs
 //   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
 
 #include "editor/PluginEditor.h"
+#include "windows/SettingsDialogs.h"
+#include "windows/SettingsGUI.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +20,37 @@ bool writePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+// The About overlay over the editor, and the Settings window where it opens: centred on the
+// editor. That window is a desktop window of its own, so its content is drawn over a snapshot of
+// the editor here, framed in the window's grey (its title bar is the window manager's).
+int renderWindows (const juce::File& folder, TheBrimlowAudioProcessor& processor, TheBrimlowAudioProcessorEditor& editor)
+{
+    editor.setSize (700, 600);
+    editor.aboutOverlay.setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    const auto about = folder.getChildFile ("about-700x600.png");
+    if (! writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), about))
+        return 1;
+    std::cout << about.getFullPathName() << "\n";
+    editor.aboutOverlay.setVisible (false);
+
+    velmora::NativeSettingsDialogs dialogs;
+    velmora::SettingsGUI content (processor.pluginSettings, dialogs);
+    auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    {
+        juce::Graphics g (image);
+        const auto area = content.getLocalBounds().withCentre (image.getBounds().getCentre());
+        g.setColour (juce::Colour (0xff808080));
+        g.fillRect (area.expanded (2));
+        g.drawImageAt (content.createComponentSnapshot (content.getLocalBounds(), true, 1.0f), area.getX(), area.getY());
+    }
+    const auto settings = folder.getChildFile ("settings-700x600.png");
+    if (! writePng (image, settings))
+        return 1;
+    std::cout << settings.getFullPathName() << "\n";
+    return 0;
 }
 
 int render (const juce::File& folder)
@@ -44,7 +78,8 @@ int render (const juce::File& folder)
             return 1;
         std::cout << file.getFullPathName() << "\n";
     }
-    return 0;
+
+    return renderWindows (folder, processor, editor);
 }
 
 int grabScreen (const juce::File& file)
