@@ -117,6 +117,14 @@ TEST (ResizableLabel, LongCaptionTakesTwoLinesAtMostAndIsSqueezedToFit)
     const auto image = snapshot (squeezed.label);
     EXPECT_EQ (inkBands (image), 1);
     EXPECT_GT (rightmostInk (image), (int) (natural * 0.85f) - 4);
+
+    // JUCE squeezes to 70 % at most, whatever the minimum scale asked for; narrower than that the
+    // line is cut short, never drawn outside the label.
+    Caption narrow (word, (int) (natural * 0.5f), 16);
+    const auto cut = snapshot (narrow.label);
+    EXPECT_EQ (inkBands (cut), 1);
+    EXPECT_LT (rightmostInk (cut), (int) (natural * 0.5f));
+    EXPECT_GT (rightmostInk (cut), (int) (natural * 0.5f) - 6);
 }
 
 TEST (ResizableLabel, DisabledDrawsTextAndOutlineAtHalfAlpha)
