@@ -24,4 +24,9 @@ void KD_Animation::mouseDown (const juce::MouseEvent&) {}
 void KD_Animation::mouseDrag (const juce::MouseEvent&) {}
 void KD_Animation::mouseUp (const juce::MouseEvent&) {}
 void KD_Animation::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+
+bool KD_Animation::keyPressed (const juce::KeyPress&)
+{
+    return false; // the slider's arrow-key steps would move the LED; the keys go on to the parents
+}
 } // namespace velmora

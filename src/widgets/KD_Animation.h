@@ -1,4 +1,5 @@
-// A film-strip display driven only by its value (the power LED): the mouse never changes it.
+// A film-strip display driven only by its value (the power LED): neither the mouse nor the keys
+// change it.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,6 +17,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool keyPressed (const juce::KeyPress&) override; // nor the keyboard
 
     const int numFrames;
     const bool isHorizontalStrip;

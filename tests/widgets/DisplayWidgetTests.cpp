@@ -58,7 +58,7 @@ TEST (Animation, FrameFollowsTheValueOnly)
     EXPECT_EQ (product.frameHeight, 42);
 }
 
-TEST (Animation, MouseChangesNothing)
+TEST (Animation, MouseAndKeysChangeNothing)
 {
     LedFixture f;
     f.led.setValue (0.0);
@@ -77,7 +77,11 @@ TEST (Animation, MouseChangesNothing)
     EXPECT_EQ (f.led.getValue(), 0.0);
     EXPECT_EQ (frameShownAt (f.led, 11, 10), 0);
     EXPECT_EQ (f.parent.wheels, 0); // consumed, not passed on
+
+    // Focusable, but the arrow keys that move a slider leave it alone.
     EXPECT_TRUE (f.led.getWantsKeyboardFocus());
+    EXPECT_FALSE (f.led.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (f.led.getValue(), 0.0);
 }
 
 TEST (Animation, WithoutAnImageDrawsNothing)
