@@ -145,12 +145,6 @@ void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     juce::Slider::mouseWheelMove (e, wheel);
 }
 
-void FilmStripKnob::lookAndFeelChanged()
-{
-    bubble.reset();
-    juce::Slider::lookAndFeelChanged();
-}
-
 void FilmStripKnob::timerCallback()
 {
     if (showPopupBubble)

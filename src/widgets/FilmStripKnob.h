@@ -46,9 +46,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
-    // A bubble holds the knob's look-and-feel: a new one (or none) drops it.
-    void lookAndFeelChanged() override;
-
     double getValueFromText (const juce::String&) override;
     juce::String getTextFromValue (double) override;
 

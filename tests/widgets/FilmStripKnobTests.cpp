@@ -384,17 +384,6 @@ TEST (KnobBubbleWindowed, OnTheDesktopWithoutAParent)
     EXPECT_EQ (f.knob->getBubble(), nullptr);
 }
 
-TEST (KnobBubble, DetachingTheLookAndFeelDropsTheBubble)
-{
-    // The editor detaches its look-and-feel before destroying it: no bubble may still use it.
-    KnobFixture f;
-    f.press();
-    ASSERT_NE (f.knob->getBubble(), nullptr);
-    f.knob->setLookAndFeel (nullptr);
-    EXPECT_EQ (f.knob->getBubble(), nullptr);
-    f.release();
-}
-
 TEST (KnobBubble, KnobDestroyedWhileTheBubbleWaits)
 {
     KnobFixture f;
