@@ -182,9 +182,11 @@ TEST (FilmStripKnob, HoverShowsTheBubbleAfterHalfASecond)
     f.knob->setValue (0.5);
 
     // Leaving before 500 ms shows nothing.
+    const Clock sinceEnter;
     f.knob->mouseEnter (mouseEvent (*f.knob, f.centre()));
     pump (300);
-    EXPECT_EQ (f.knob->getBubble(), nullptr);
+    if (sinceEnter.elapsed() < 480.0)
+        EXPECT_EQ (f.knob->getBubble(), nullptr);
     f.knob->mouseExit (mouseEvent (*f.knob, f.centre()));
     pump (400);
     EXPECT_EQ (f.knob->getBubble(), nullptr);
@@ -220,10 +222,12 @@ TEST (FilmStripKnob, BubbleFollowsPressDragAndReleaseThenHides)
     EXPECT_EQ (f.bubbleText(), "60.0 %");
     EXPECT_NEAR (f.knob->getValue(), 0.7, 1e-6);
 
+    const Clock sinceRelease;
     f.release();
     ASSERT_NE (f.knob->getBubble(), nullptr);
     pump (150);
-    EXPECT_NE (f.knob->getBubble(), nullptr);
+    if (sinceRelease.elapsed() < 280.0)
+        EXPECT_NE (f.knob->getBubble(), nullptr);
     pump (400);
     EXPECT_EQ (f.knob->getBubble(), nullptr);
     EXPECT_EQ (f.bubblesInParent(), 0);

@@ -170,9 +170,10 @@ TEST (PluginLookAndFeelWindowed, FocusedComboBoxHasATwoPixelOutline)
     window.addToDesktop (0);
     window.setVisible (true);
 
-    box.grabKeyboardFocus();
-    pump (100);
-    ASSERT_TRUE (box.hasKeyboardFocus (false));
+    ASSERT_TRUE (pumpUntil ([&] {
+        box.grabKeyboardFocus();
+        return box.hasKeyboardFocus (false);
+    }));
 
     EXPECT_EQ (pixel (box, 1, 1).getARGB(), 0xfff0e9deu);
     EXPECT_EQ (pixel (box, 2, 2).getARGB(), 0xff202020u);
@@ -266,8 +267,7 @@ TEST (PluginLookAndFeelWindowed, PopupMenusOpenInsideTheMenuParent)
     const int childrenBefore = editor.getNumChildComponents();
 
     box.showPopup();
-    pump (50);
-    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 1);
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getNumChildComponents() == childrenBefore + 1; }));
     auto* menu = editor.getChildComponent (editor.getNumChildComponents() - 1);
     EXPECT_TRUE (editor.getLocalBounds().contains (menu->getBounds()));
     EXPECT_FALSE (menu->isOnDesktop());

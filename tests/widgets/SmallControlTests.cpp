@@ -224,10 +224,12 @@ TEST (ColorKnob, HoldsTheValueShownWhileAButtonIsHeld)
     EXPECT_FALSE (f.knob.isTimerRunning());
 
     // Without a button held the flag drops within about 300 ms of the last change.
+    const Clock sinceChange;
     f.knob.showingValue = true;
     f.knob.startTimer (300);
     pump (150);
-    EXPECT_TRUE (f.knob.showingValue);
+    if (sinceChange.elapsed() < 280.0)
+        EXPECT_TRUE (f.knob.showingValue);
     pump (300);
     EXPECT_FALSE (f.knob.showingValue);
 

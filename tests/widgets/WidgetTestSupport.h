@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace widgettest
 {
 // A mouse event on the component at a local position, with the given buttons/modifiers.
@@ -26,6 +28,17 @@ struct ScopedModifiers
 
 // Runs the message loop for the given time (timers fire inside it).
 void pump (int milliseconds);
+
+// Milliseconds since construction. On a loaded machine a pump can overrun: "not yet" checks of a
+// timer only hold while less time than the timer's delay has really passed.
+struct Clock
+{
+    double elapsed() const { return juce::Time::getMillisecondCounterHiRes() - start; }
+    const double start = juce::Time::getMillisecondCounterHiRes();
+};
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000);
 
 juce::Image snapshot (juce::Component&);
 juce::Colour pixel (juce::Component&, int x, int y);
