@@ -10,13 +10,14 @@
 #include "plugin/DryDelayLine.h"
 #include "plugin/KD_NewFloatParameter.h"
 #include "news/KD_NewsfeedProcessor.h"
-#include "storage/PluginSettings.h"
+#include "storage/PresetSession.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 
-class TheBrimlowAudioProcessor : public juce::AudioProcessor
+class TheBrimlowAudioProcessor : public juce::AudioProcessor,
+                                 public velmora::PresetSession
 {
 public:
     // The news service defaults to this build's settings; tests pass a local one.
@@ -54,19 +55,14 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    // Circuit: parameters -> circuit values, the per-sample chain, and the design for a rate.
-    void updateFromParameters();
-    void processCircuit (juce::dsp::AudioBlock<float>& block);
-    void designCircuit (double designRate);
-
     // For tests, before prepareToPlay: solve the clipper the exact (slow) way, the reference the fast
     // path is measured against.
     void useExactCircuit (bool exact) { exactCircuit = exact; }
 
     // State document shared by the host state and the preset files.
-    void writeStateXml (juce::XmlElement& element);
+    void writeStateXml (juce::XmlElement& element) override;
     void readStateXml (const juce::XmlElement& element);
-    void loadPresetFile (const juce::File& file);
+    void loadPresetFile (const juce::File& file) override;
 
     // Settings file and the start-up preset search; message thread or the
     // thread that constructs the processor.
@@ -98,23 +94,13 @@ public:
     std::atomic<const char*> circuitName { "" };
     std::atomic<bool> circuitTypeChanged { false };
 
-    bool firstPrepare = true;
-    bool stateLoadedBeforePrepare = false;
-
     // Editor size, kept here so that it outlives a closed window and goes into the host state.
     int newCurrentWidth = 700;
     int newCurrentHeight = 600;
 
-    juce::String presetName;
-    bool writingUserPreset = false;
-    juce::uint32 setStateTime = 0;
-
-    // Settings record and preset bookkeeping; message thread only.
-    velmora::PluginSettings pluginSettings;
-    juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset
-    juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
-    bool presetModified = false;   // changed since it was loaded, saved or reverted
-    int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
+    // The settings record and the preset bookkeeping (presetName, writingUserPreset,
+    // pluginSettings, currentPresetFile, initPresetFile, presetModified, storedPresetIndex)
+    // come from velmora::PresetSession.
 
     // News feed: newsEnabled is the stored choice at construction; the feed's state is read by
     // the editor's timer on the message thread. Destroyed first.
@@ -124,6 +110,12 @@ public:
     bool isHqActive() const noexcept { return hqActive; }
 
 private:
+    // Circuit: parameters -> circuit values, the per-sample chain, and the design for a rate.
+    // Audio thread only (designCircuit also from prepareToPlay).
+    void updateFromParameters();
+    void processCircuit (juce::dsp::AudioBlock<float>& block);
+    void designCircuit (double designRate);
+
     void addParameters();
     void announceParameterValues (bool useCurrentValues);
     void processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples);
@@ -133,6 +125,13 @@ private:
 
     // Set by loadPresetFile while it applies a preset: presets never restore size or HQ.
     bool readingPresetFile = false;
+
+    // Until the first prepareToPlay; a state read meanwhile is announced to the host then.
+    bool firstPrepare = true;
+    bool stateLoadedBeforePrepare = false;
+
+    // When setStateInformation last ran: only a document read soon after restores size and HQ.
+    juce::uint32 setStateTime = 0;
 
     int lastAppliedCircuitType = -1;
     bool hqActive = false;

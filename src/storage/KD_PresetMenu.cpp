@@ -1,5 +1,6 @@
 #include "storage/KD_PresetMenu.h"
 
+#include "storage/PresetFiles.h"
 #include "storage/StorageFiles.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void KD_PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::String& folde
             scanFolder (subMenu, child.getFullPathName(), ancestors);
             menu.addSubMenu (child.getFileName(), subMenu, true);
         }
-        else if (child.hasFileExtension (".aup"))
+        else if (child.hasFileExtension (presetFileExtension))
         {
             menu.addItem (itemCount + 1, child.getFileNameWithoutExtension(), true, itemCount == currentIndex);
             presetNames.set (itemCount, child.getFileNameWithoutExtension());

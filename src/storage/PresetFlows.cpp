@@ -1,13 +1,13 @@
 #include "storage/PresetFlows.h"
 
-#include "plugin/PluginProcessor.h"
+#include "storage/PresetFiles.h"
 #include "storage/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 namespace velmora
 {
-PresetFlows::PresetFlows (TheBrimlowAudioProcessor& p, KD_PresetMenu& m, std::unique_ptr<PresetDialogs> d)
-    : processor (p), menu (m), dialogs (std::move (d))
+PresetFlows::PresetFlows (PresetSession& p, KD_PresetMenu& m, std::unique_ptr<PresetDialogs> d)
+    : session (p), menu (m), dialogs (std::move (d))
 {
     jassert (dialogs != nullptr);
 }
@@ -28,36 +28,36 @@ int PresetFlows::nextPosition (int i, int n)
 
 void PresetFlows::showInitialPreset()
 {
-    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    menu.setPresetsFolder (session.pluginSettings.presetsPath);
     menu.selectPosition (0);
 
-    const auto name = (processor.storedPresetIndex == 0 && processor.presetName.isEmpty())
-                          ? juce::String ("00 - INIT")
-                          : processor.presetName;
+    const auto name = (session.storedPresetIndex == 0 && session.presetName.isEmpty())
+                          ? juce::String (startupPresetName)
+                          : session.presetName;
     shownPresetName = name;
 
     auto index = menu.presetNames.indexOf (name); // exact comparison, first match
     if (index < 0)
         index = 1;
-    processor.storedPresetIndex = index;
+    session.storedPresetIndex = index;
 
     // currentIndex now equals storedPresetIndex: the change notification reloads nothing.
     menu.selectPosition (index);
-    menu.setPresetModified (processor.presetModified);
+    menu.setPresetModified (session.presetModified);
 }
 
 void PresetFlows::presetMenuChanged()
 {
-    if (menu.currentIndex == processor.storedPresetIndex)
+    if (menu.currentIndex == session.storedPresetIndex)
         return;
 
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
-    processor.loadPresetFile (file);
+    session.loadPresetFile (file);
 
-    processor.currentPresetFile = file;
-    shownPresetName = processor.presetName;
-    processor.storedPresetIndex = menu.currentIndex;
-    processor.presetModified = false;
+    session.currentPresetFile = file;
+    shownPresetName = session.presetName;
+    session.storedPresetIndex = menu.currentIndex;
+    session.presetModified = false;
 }
 
 void PresetFlows::selectPreviousPreset()
@@ -90,7 +90,7 @@ auto PresetFlows::whileAlive (Answer answer)
 
 void PresetFlows::saveUserPreset()
 {
-    dialogs->chooseFileToSave ("Save Preset", processor.currentPresetFile, "*.aup",
+    dialogs->chooseFileToSave ("Save Preset", session.currentPresetFile, presetFilePattern,
                                whileAlive ([this] (const juce::File& file) { writeUserPreset (file); }));
 }
 
@@ -100,17 +100,17 @@ void PresetFlows::writeUserPreset (const juce::File& file)
         return;
 
     const auto name = file.getFileNameWithoutExtension();
-    processor.currentPresetFile = file;
-    processor.presetName = name;
+    session.currentPresetFile = file;
+    session.presetName = name;
 
     juce::XmlElement element (stateDocument::tag);
-    processor.writingUserPreset = true;
-    processor.writeStateXml (element);
-    processor.writingUserPreset = false;
+    session.writingUserPreset = true;
+    session.writeStateXml (element);
+    session.writingUserPreset = false;
     writeXmlFileSafely (element, file); // a failed write is not reported
 
-    processor.presetModified = false;
-    menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    session.presetModified = false;
+    menu.setPresetsFolder (session.pluginSettings.presetsPath);
 
     auto index = menu.presetNames.indexOf (name);
     if (index < 0)
@@ -130,7 +130,7 @@ void PresetFlows::deleteCurrentPreset()
         if (! ok || ! file.deleteFile())
             return;
 
-        menu.setPresetsFolder (processor.pluginSettings.presetsPath);
+        menu.setPresetsFolder (session.pluginSettings.presetsPath);
 
         const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
         if (h >= 0)
@@ -148,15 +148,15 @@ void PresetFlows::revertCurrentPreset()
         if (! ok)
             return;
 
-        processor.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
-        processor.presetModified = false;
+        session.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
+        session.presetModified = false;
         menu.setPresetModified (false);
     }));
 }
 
 void PresetFlows::markModified()
 {
-    processor.presetModified = true;
+    session.presetModified = true;
     menu.setPresetModified (true);
 }
 } // namespace velmora

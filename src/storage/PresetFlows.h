@@ -2,10 +2,9 @@
 
 #include "storage/KD_PresetMenu.h"
 #include "storage/PresetDialogs.h"
+#include "storage/PresetSession.h"
 
 #include <memory>
-
-class TheBrimlowAudioProcessor;
 
 // The preset flows that the editor runs from its preset buttons, from its combo-box
 // listener for the preset menu and from its constructor. The editor owns one of these next to
@@ -15,7 +14,7 @@ namespace velmora
 class PresetFlows
 {
 public:
-    PresetFlows (TheBrimlowAudioProcessor& processor, KD_PresetMenu& menu,
+    PresetFlows (PresetSession& session, KD_PresetMenu& menu,
                  std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
 
     // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
@@ -51,7 +50,7 @@ private:
     template <typename Answer>
     auto whileAlive (Answer answer);
 
-    TheBrimlowAudioProcessor& processor;
+    PresetSession& session;
     KD_PresetMenu& menu;
     std::unique_ptr<PresetDialogs> dialogs;
 

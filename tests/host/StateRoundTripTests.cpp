@@ -1,8 +1,9 @@
 // Host state through the shipped VST3 bundle: save in one instance, restore in a fresh one before
-// its first prepareToPlay (Parts 1.1 and 1.3). The window size is not visible through the host
+// its first prepareToPlay. The window size is not visible through the host
 // API; storage_tests checks it at processor level.
 
 #include "hostlib/PluginHost.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,7 @@ struct DataHome
     DataHome()
     {
         previous = std::getenv ("XDG_DATA_HOME") != nullptr ? std::getenv ("XDG_DATA_HOME") : "";
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("brimlow-host-state", "", false);
-        root.createDirectory();
+        root = velmora::test::createUniqueTempFolder ("brimlow-host-state");
         setenv ("XDG_DATA_HOME", root.getFullPathName().toRawUTF8(), 1);
     }
 

@@ -1,6 +1,8 @@
 // Helpers shared by the news tests: a temporary folder and a message loop pump.
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -12,9 +14,7 @@ struct TempFolder
 {
     TempFolder()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("brimlow-news", "", false);
-        folder.createDirectory();
+        folder = createUniqueTempFolder ("brimlow-news");
     }
 
     ~TempFolder()

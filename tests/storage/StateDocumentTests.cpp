@@ -83,7 +83,7 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
     EXPECT_EQ (doc->getStringAttribute ("newCurrentWidth"), "700");
 }
 
-// Save in one instance, restore in a fresh one before its first prepareToPlay (Parts 1.1, 1.3).
+// Save in one instance, restore in a fresh one before its first prepareToPlay.
 TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
 {
     TheBrimlowAudioProcessor a;

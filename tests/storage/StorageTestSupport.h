@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ struct TempDataHome
         if (const char* previous = std::getenv ("XDG_DATA_HOME"))
             previousValue = previous, hadPrevious = true;
 
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("brimlow-storage-test", "", false);
-        root.createDirectory();
+        root = velmora::test::createUniqueTempFolder ("brimlow-storage-test");
         setenv ("XDG_DATA_HOME", root.getFullPathName().toRawUTF8(), 1);
     }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 
 int main (int argc, char** argv)
@@ -10,9 +12,7 @@ int main (int argc, char** argv)
 
     // Every processor reads its settings and presets below $XDG_DATA_HOME: point it at
     // an empty folder of this run, so that no test ever sees or writes the user's own files.
-    const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("brimlow-test-data", "", false);
-    dataHome.createDirectory();
+    const auto dataHome = velmora::test::createUniqueTempFolder ("brimlow-test-data");
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;

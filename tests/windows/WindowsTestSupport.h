@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TempFolder.h"
 #include "windows/SettingsDialogs.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,7 @@ struct TempFolder
 {
     TempFolder()
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("brimlow-windows-test", "", false);
-        root.createDirectory();
+        root = velmora::test::createUniqueTempFolder ("brimlow-windows-test");
     }
     ~TempFolder() { root.deleteRecursively(); }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "storage/PluginSettings.h"
+
+#include <juce_core/juce_core.h>
+
+// What the preset flows work on: the settings record and the preset bookkeeping of one plug-in
+// instance, which outlive the editor, and the state document they read and write. The processor
+// is the one implementation; everything here is for the message thread.
+namespace velmora
+{
+class PresetSession
+{
+public:
+    virtual ~PresetSession() = default;
+
+    // The state document into an element; a user preset while writingUserPreset is set.
+    virtual void writeStateXml (juce::XmlElement& element) = 0;
+
+    // Applies a preset file; a file that is not a preset changes nothing.
+    virtual void loadPresetFile (const juce::File& file) = 0;
+
+    juce::String presetName;
+    bool writingUserPreset = false;
+
+    PluginSettings pluginSettings;
+    juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset
+    juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
+    bool presetModified = false;   // changed since it was loaded, saved or reverted
+    int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
+};
+} // namespace velmora
