@@ -4,6 +4,7 @@
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/PluginProcessor.h"
+#include "support/Signals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,11 +33,7 @@ struct Rig
     {
         for (int i = 0; i < block; ++i, ++n)
         {
-            const double t = (double) n / rate;
-            const double env = std::exp (-3.0 * std::fmod (t, 1.0));
-            const float v = silent ? 0.0f
-                                   : (float) (0.15 * env * (std::sin (2 * M_PI * 82.4 * t) + 0.6 * std::sin (2 * M_PI * 123.5 * t)
-                                                            + 0.4 * std::sin (2 * M_PI * 164.8 * t)));
+            const float v = silent ? 0.0f : velmora::test::decayingChord ((double) n / rate);
             buffer.setSample (0, i, v);
             buffer.setSample (1, i, v);
         }

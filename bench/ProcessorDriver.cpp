@@ -4,6 +4,7 @@
 // Instructions inside processBlock divided by BLOCKS * 512 give the cost per stereo frame.
 
 #include "plugin/PluginProcessor.h"
+#include "support/Signals.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,10 +33,7 @@ int main (int argc, char** argv)
         // The benchmark's signal: a decaying chord of three partials at DI level.
         for (int i = 0; i < block; ++i, ++n)
         {
-            const double t = (double) n / rate;
-            const double env = std::exp (-3.0 * std::fmod (t, 1.0));
-            const auto v = (float) (0.15 * env * (std::sin (2 * M_PI * 82.4 * t) + 0.6 * std::sin (2 * M_PI * 123.5 * t)
-                                                   + 0.4 * std::sin (2 * M_PI * 164.8 * t)));
+            const auto v = velmora::test::decayingChord ((double) n / rate);
             buffer.setSample (0, i, v);
             buffer.setSample (1, i, v);
         }

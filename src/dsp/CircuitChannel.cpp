@@ -66,9 +66,7 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     }
     asymmetric.dcBlock.setCutoff (std::min (maxFilterFrequency (fs), 5.0));
 
-    volumeA = tenMillisecondGlide (fs);
-    volumeOneMinusA = 1.0f - volumeA;
-    volume = 0.0f;
+    volume.design (fs);
 
     computeFilterCoefficients();
     applyWith (currentCircuitType, bank);
@@ -157,14 +155,14 @@ void CircuitChannel::setKnobs (float gain, float tone, float volumeKnob)
     toneLowpass.setCutoff (static_cast<float> (toneCutoffHz));
 
     const float target = audioTaper (volumeKnob);
-    if (target != volumeTarget)
-        volumeTarget = target;
+    if (target != volume.target)
+        volume.target = target;
 }
 
 void CircuitChannel::armFadeIn()
 {
     // At least one sample, so that the ramp's last step stays finite at absurdly low rates.
-    fadeLength = std::max (1, roundToInt (fs * 10.0 * 0.001));
+    fadeLength = std::max (1, roundToInt (millisecondsToSamples (10.0, fs)));
     fadeInvLength = 1.0f / static_cast<float> (fadeLength);
     fadeCounter = 0;
     fadeActive = true;
@@ -183,12 +181,7 @@ struct CircuitChannel::Lane
 
         explicit Pole (const OnePoleSection& p) : s (p.s), g (p.g), g1 (p.g + 1.0f) {}
 
-        float lowpass (float x)
-        {
-            const float y = (g * x + s) / g1;
-            s = 2.0f * y - s;
-            return y;
-        }
+        float lowpass (float x) { return onePoleLowpass (s, g, g1, x); }
 
         float highpass (float x) { return x - lowpass (x); }
     };
@@ -206,11 +199,8 @@ struct CircuitChannel::Lane
         // Gain, hard limit at the output swing, bandwidth low-pass.
         float process (float x)
         {
-            float e = static_cast<float> (static_cast<double> (x) * gain);
-            e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
-            if (static_cast<double> (e) < negativeLimit)
-                e = static_cast<float> (negativeLimit);
-            return outputLowpass.lowpass (e);
+            const float e = static_cast<float> (static_cast<double> (x) * gain);
+            return outputLowpass.lowpass (limitToSwing (e, positiveLimit, negativeLimit));
         }
     };
 
@@ -218,8 +208,7 @@ struct CircuitChannel::Lane
         : inputHighpass (c.inputHighpass), gainLowpass1 (c.gainLowpass1), gainLowpass2 (c.gainLowpass2),
           interstageHighpass (c.interstageHighpass), outputLowpass (c.outputLowpass), toneLowpass (c.toneLowpass),
           inputStage (c.inputStage), clipStage (c.clipStage), dcBlock (c.asymmetric.dcBlock), solver (c.solver.lane()),
-          asymmetricTable (&c.asymmetric.table), volumeA (c.volumeA), volumeOneMinusA (c.volumeOneMinusA),
-          volume (c.volume), volumeTarget (c.volumeTarget), fadeActive (c.fadeActive), fadeCounter (c.fadeCounter),
+          asymmetricTable (&c.asymmetric.table), volume (c.volume), fadeActive (c.fadeActive), fadeCounter (c.fadeCounter),
           fadeLength (c.fadeLength), fadeInvLength (c.fadeInvLength)
     {
     }
@@ -237,7 +226,7 @@ struct CircuitChannel::Lane
         c.clipStage.outputLowpass.s = clipStage.outputLowpass.s;
         c.asymmetric.dcBlock.s = dcBlock.s;
         c.solver.setState (solver);
-        c.volume = volume;
+        c.volume.current = volume.current;
         c.fadeActive = fadeActive;
         c.fadeCounter = fadeCounter;
     }
@@ -276,7 +265,7 @@ struct CircuitChannel::Lane
         z = outputLowpass.lowpass (z);
         z = toneLowpass.lowpass (z);
 
-        volume = volume * volumeA + volumeTarget * volumeOneMinusA;
+        const float v = volume.step();
 
         float r = 1.0f;
         if (fadeActive)
@@ -293,7 +282,7 @@ struct CircuitChannel::Lane
             }
         }
 
-        return (z * volume * r) * outputGain;
+        return (z * v * r) * outputGain;
     }
 
     Pole inputHighpass, gainLowpass1, gainLowpass2, interstageHighpass, outputLowpass, toneLowpass;
@@ -301,7 +290,7 @@ struct CircuitChannel::Lane
     Pole dcBlock;
     DiodeClipperSolver::Lane solver;
     const ClipTable* asymmetricTable;
-    float volumeA, volumeOneMinusA, volume, volumeTarget;
+    Glide volume;
     bool fadeActive;
     int fadeCounter, fadeLength;
     float fadeInvLength;

@@ -6,10 +6,20 @@
 #include "dsp/CircuitComponents.h"
 #include "dsp/ClipTableBank.h"
 #include "dsp/DiodeClipper.h"
+#include "dsp/Glide.h"
 #include "dsp/OnePoleSection.h"
 
 namespace velmora
 {
+
+// An op-amp output held inside its swing (compared in double precision).
+VELMORA_ALWAYS_INLINE float limitToSwing (float e, double positiveLimit, double negativeLimit)
+{
+    e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
+    if (static_cast<double> (e) < negativeLimit)
+        e = static_cast<float> (negativeLimit);
+    return e;
+}
 
 // Gain stage that hard-limits at its output swing, followed by its bandwidth low-pass.
 struct OpAmpStage
@@ -19,13 +29,7 @@ struct OpAmpStage
     double negativeLimit = kDesignLimitNegative;
     OnePoleSection outputLowpass;
 
-    float limit (float e) const
-    {
-        e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
-        if (static_cast<double> (e) < negativeLimit)
-            e = static_cast<float> (negativeLimit);
-        return e;
-    }
+    float limit (float e) const { return limitToSwing (e, positiveLimit, negativeLimit); }
 };
 
 class CircuitChannel
@@ -74,9 +78,9 @@ public:
     double getToneCutoff() const { return toneCutoffHz; } // before clamping
     const DiodeClipperSolver& getSolver() const { return solver; }
     const AsymmetricClipTable& getAsymmetricClipper() const { return asymmetric; }
-    float getVolume() const { return volume; }
-    float getVolumeTarget() const { return volumeTarget; }
-    float getVolumeCoefficient() const { return volumeA; }
+    float getVolume() const { return volume.current; }
+    float getVolumeTarget() const { return volume.target; }
+    float getVolumeCoefficient() const { return volume.a; }
     bool isFadeInActive() const { return fadeActive; }
     int getFadeInCounter() const { return fadeCounter; }
     int getFadeInLength() const { return fadeLength; }
@@ -115,10 +119,7 @@ private:
     DiodeClipperSolver solver;
     AsymmetricClipTable asymmetric;
 
-    float volumeA = 0.0f;
-    float volumeOneMinusA = 1.0f;
-    float volume = 0.0f;
-    float volumeTarget = 0.0f;
+    Glide volume;
 
     bool fadeActive = false;
     int fadeCounter = 0;

@@ -29,6 +29,19 @@ inline float tenMillisecondGlide (double designRate)
     return std::exp (-2.0f * kPiF / (0.01f * static_cast<float> (designRate)));
 }
 
+// A time in milliseconds as a number of samples at the rate (not rounded).
+inline double millisecondsToSamples (double ms, double rate)
+{
+    return ms * rate * 0.001;
+}
+
+// One-pole coefficient exp(-1 / samples) for a time constant in milliseconds (the noise gate's
+// envelope, gain and crest-factor followers).
+inline float timeConstantCoefficient (double ms, double rate)
+{
+    return static_cast<float> (std::exp (-1.0 / millisecondsToSamples (ms, rate)));
+}
+
 // Log-pot law: (81^x - 1) / 80, so 0 -> 0, 0.5 -> 0.1, 1 -> 1.
 inline float audioTaper (float x)
 {

@@ -23,11 +23,11 @@ void NoiseGate::design (double hostRate)
     keyFilter.setCutoff (std::min (maxFilterFrequency (hostRate), 312.0));
 
     fs = hostRate;
-    A = static_cast<float> (std::exp (-1.0 / (10.0 * hostRate * 0.001)));
-    B = static_cast<float> (std::exp (-1.0 / (100.0 * hostRate * 0.001)));
-    hold = static_cast<float> (3.0 * hostRate * 0.001);
+    A = timeConstantCoefficient (10.0, hostRate);
+    B = timeConstantCoefficient (100.0, hostRate);
+    hold = static_cast<float> (millisecondsToSamples (3.0, hostRate));
     threshold = kMinus90dB;
-    c = static_cast<float> (std::exp (-1.0 / (200.0 * hostRate * 0.001)));
+    c = timeConstantCoefficient (200.0, hostRate);
     attackMaximumMs = 40.0f;
     releaseMaximumMs = 40.0f;
     lastAttackMs = -1.0f;
@@ -56,12 +56,12 @@ float NoiseGate::process (float key, float signal)
     if (attackMs != lastAttackMs)
     {
         lastAttackMs = attackMs;
-        A = static_cast<float> (std::exp (-1.0 / (static_cast<double> (attackMs) * fs * 0.001)));
+        A = timeConstantCoefficient (attackMs, fs);
     }
     if (releaseMs != lastReleaseMs)
     {
         lastReleaseMs = releaseMs;
-        B = static_cast<float> (std::exp (-1.0 / (static_cast<double> (releaseMs) * fs * 0.001)));
+        B = timeConstantCoefficient (releaseMs, fs);
     }
 
     const double env = envelope;

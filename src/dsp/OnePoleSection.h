@@ -7,6 +7,15 @@
 namespace velmora
 {
 
+// One low-pass step of a first-order trapezoidal section: state s, coefficient g = tan(pi fc / fs),
+// gPlusOne = g + 1 (callers that run many samples form it once).
+VELMORA_ALWAYS_INLINE float onePoleLowpass (float& s, float g, float gPlusOne, float x)
+{
+    const float y = (g * x + s) / gPlusOne;
+    s = 2.0f * y - s;
+    return y;
+}
+
 // First-order section, bilinear with pre-warped cutoff (trapezoidal state form).
 // The state is never cleared: a redesign only changes g.
 struct OnePoleSection
@@ -15,12 +24,7 @@ struct OnePoleSection
     float s = 0.0f;
     float g = 0.0f;
 
-    float lowpass (float x)
-    {
-        const float y = (g * x + s) / (g + 1.0f);
-        s = 2.0f * y - s;
-        return y;
-    }
+    float lowpass (float x) { return onePoleLowpass (s, g, g + 1.0f, x); }
 
     float highpass (float x) { return x - lowpass (x); }
 

@@ -86,7 +86,7 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
             exactCircuit ? bank->buildExact (rate) : bank->build (rate);
     }
     for (auto& line : dryDelayLines)
-        line.reserve ((int) (10.0 * 2.0 * sampleRate * 0.001));
+        line.reserve ((int) velmora::millisecondsToSamples (10.0, 2.0 * sampleRate));
 
     auto redesign = [this]
     {

@@ -5,9 +5,9 @@
 
 #include "dsp/CircuitChannel.h"
 #include "dsp/ClipTableBank.h"
+#include "dsp/DryDelayLine.h"
+#include "dsp/Glide.h"
 #include "dsp/NoiseGate.h"
-#include "plugin/Crossfade.h"
-#include "plugin/DryDelayLine.h"
 #include "plugin/KD_NewFloatParameter.h"
 #include "news/KD_NewsfeedProcessor.h"
 #include "storage/PresetSession.h"
@@ -143,8 +143,8 @@ private:
     bool exactCircuit = false;
 
     juce::AudioBuffer<float> dryBuffer;
-    std::array<DryDelayLine, 2> dryDelayLines;
-    Crossfade powerFade, mixFade;
+    std::array<velmora::DryDelayLine, 2> dryDelayLines;
+    velmora::Glide powerFade, mixFade;
 
     float inputGain = 1.0f;
     float outputGain = 1.0f;

@@ -5,7 +5,7 @@
 // path the plug-in runs (shared prebuilt tables, the faster solves) must stay within -120 dBFS of
 // that reference, sample for sample, on the same renders at every rate.
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include "dsp/CircuitChannel.h"
 #include "dsp/ClipTableBank.h"

@@ -1,6 +1,6 @@
 #include "dsp/CircuitChannel.h"
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 

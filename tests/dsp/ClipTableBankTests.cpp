@@ -1,7 +1,7 @@
 // The clipper tables: the fast side-by-side build against solving each table alone with the
 // library's functions, and the process-wide cache the banks share.
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include "dsp/ClipTableBank.h"
 

@@ -1,7 +1,7 @@
 #include "dsp/ClipTableBank.h"
 #include "dsp/DiodeClipper.h"
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 

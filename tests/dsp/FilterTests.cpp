@@ -1,7 +1,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/OnePoleSection.h"
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 

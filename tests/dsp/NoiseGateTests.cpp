@@ -1,6 +1,6 @@
 #include "dsp/NoiseGate.h"
 
-#include "TestSupport.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The shipped VST3 bundle, loaded through JUCE's hosting as a DAW would load it.
 
 #include "hostlib/PluginHost.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ juce::AudioBuffer<float> sineBlock (int channels, int n, double rate, float ampl
     juce::AudioBuffer<float> b (channels, n);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 330.0 * i / rate));
+            b.setSample (ch, i, velmora::test::sineSample (i, rate, 330.0, amplitude));
     return b;
 }
 } // namespace

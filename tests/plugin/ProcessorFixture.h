@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "support/Signals.h"
 
 #include <cmath>
 #include <memory>
@@ -26,8 +27,7 @@ struct ProcessorFixture
         juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), numSamples);
         for (int i = 0; i < numSamples; ++i, ++phaseIndex)
         {
-            const auto v = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency
-                                                         * (double) phaseIndex / sampleRate);
+            const auto v = velmora::test::sineSample ((double) phaseIndex, sampleRate, frequency, amplitude);
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                 buffer.setSample (ch, i, v);
         }

@@ -302,50 +302,47 @@ bool savePreset (HostedPedal& pedal, const juce::File& file, juce::String& error
     return true;
 }
 
-int run (const juce::StringArray& args)
+// What a run will do, made by makePlan once every check has passed.
+struct Plan
 {
-    Failure failure;
-    auto o = parseArguments (args, failure);
+    bool demo = false;        // no input: the built-in demo riff
+    bool render = false;      // something goes through the plug-in
+    bool needsPlugin = false; // rendering, or saving a preset
+    std::vector<Job> jobs;
+    juce::AudioBuffer<float> demoRiff;
+    RenderSetup setup;
+    std::unique_ptr<HostedPedal> firstPedal;
+};
 
-    auto report = [] (const Failure& f)
-    {
-        std::fprintf (stderr, "brimlow-render: %s\n", f.message.toRawUTF8());
-        return f.code;
-    };
+int report (const Failure& f)
+{
+    std::fprintf (stderr, "brimlow-render: %s\n", f.message.toRawUTF8());
+    return f.code;
+}
 
-    if (failure.code != 0)
-        return report (failure);
-
-    if (o.help)
-    {
-        std::fputs (usage, stdout);
-        return 0;
-    }
-
-    // With no input, -o and --plot ask for a demo render; --save-demo and --save-preset alone do not.
-    const bool demo = o.inputs.empty();
-    const bool render = ! demo || o.output != juce::File() || o.plot != juce::File()
-                        || (o.saveDemo == juce::File() && o.savePreset == juce::File());
-    const bool needsPlugin = render || o.savePreset != juce::File();
-
+// Options that contradict each other, and an output folder that is not there.
+void checkOptions (const Options& o, const Plan& plan, Failure& failure)
+{
     if (o.inputs.size() > 1 && o.output != juce::File())
         fail (failure, exitUsage, "-o names one output: use --out-dir for several inputs");
     if (o.inputs.size() > 1 && o.plot != juce::File())
         fail (failure, exitUsage, "--plot draws one render: give one input");
-    if (! demo && o.saveDemo != juce::File())
+    if (! plan.demo && o.saveDemo != juce::File())
         fail (failure, exitUsage, "--save-demo writes the demo riff: give no input");
-    if (! demo && o.demoRate)
+    if (! plan.demo && o.demoRate)
         fail (failure, exitUsage, "--rate sets the demo riff's rate: files render at their own rate");
     if (o.output != juce::File() && o.outDir != juce::File())
         fail (failure, exitUsage, "give either -o or --out-dir, not both");
 
     if (o.outDir != juce::File() && ! o.outDir.isDirectory())
         fail (failure, exitError, "no output folder " + o.outDir.getFullPathName());
+}
 
-    // Inputs: every file must be readable before anything is written.
+// One job per input; every file must be readable before anything is written.
+void planInputs (const Options& o, Plan& plan, Failure& failure)
+{
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::vector<Job> jobs;
 
     for (const auto& input : o.inputs)
     {
@@ -378,25 +375,27 @@ int run (const juce::StringArray& args)
         if (output == juce::File())
             output = (o.outDir != juce::File() ? o.outDir : input.getParentDirectory())
                          .getChildFile (input.getFileNameWithoutExtension() + "-brimlow.wav");
-        jobs.push_back ({ input.getFileName(), AudioSource::fromReader (std::move (reader)), output });
+        plan.jobs.push_back ({ input.getFileName(), AudioSource::fromReader (std::move (reader)), output });
     }
 
-    juce::AudioBuffer<float> demoRiff;
-    if (demo && (render || o.saveDemo != juce::File()) && failure.code == 0)
+    if (plan.demo && (plan.render || o.saveDemo != juce::File()) && failure.code == 0)
     {
         const double rate = o.demoRate.value_or (48000);
-        demoRiff = synthesiseDemoRiff (rate);
+        plan.demoRiff = synthesiseDemoRiff (rate);
         auto output = o.output;
         if (output == juce::File())
             output = (o.outDir != juce::File() ? o.outDir : juce::File::getCurrentWorkingDirectory())
                          .getChildFile ("brimlow-demo.wav");
-        if (render)
-            jobs.push_back ({ "demo", AudioSource::fromBuffer (demoRiff, rate), output });
+        if (plan.render)
+            plan.jobs.push_back ({ "demo", AudioSource::fromBuffer (plan.demoRiff, rate), output });
     }
+}
 
-    // Outputs: distinct, none of them an input, each in a writable folder.
+// Outputs: distinct, none of them an input, each in a writable folder.
+void checkOutputs (const Options& o, const Plan& plan, Failure& failure)
+{
     std::vector<std::pair<juce::File, juce::String>> written;
-    for (const auto& job : jobs)
+    for (const auto& job : plan.jobs)
         written.push_back ({ job.output, "the output" });
     if (o.plot != juce::File())
         written.push_back ({ o.plot, "the plot" });
@@ -417,8 +416,13 @@ int run (const juce::StringArray& args)
                 fail (failure, exitUsage, what + " " + file.getFullPathName() + " is an input");
         folderIsWritable (file, failure, what);
     }
+}
 
-    RenderSetup setup;
+// The plug-in setup, the preset, and the first plug-in instance. That instance is made before
+// anything is written, so that a bundle that does not load leaves no output behind.
+void planPlugin (const Options& o, Plan& plan, Failure& failure)
+{
+    auto& setup = plan.setup;
     setup.formatName = o.formatName;
     setup.blockSize = o.blockSize;
     setup.settings = o.settings;
@@ -435,29 +439,45 @@ int run (const juce::StringArray& args)
             fail (failure, exitError, error);
     }
 
-    if (failure.code == 0 && needsPlugin && ! setup.bundle.isDirectory())
+    if (failure.code == 0 && plan.needsPlugin && ! setup.bundle.isDirectory())
         fail (failure, exitError, "no " + o.formatName + " plug-in bundle at " + setup.bundle.getFullPathName()
                                       + (o.plugin == juce::File() ? " (install it with scripts/install.sh, or use --plugin)" : ""));
 
-    // The first plug-in instance is made before anything is written, so that a bundle that
-    // does not load leaves no output behind.
-    std::unique_ptr<HostedPedal> firstPedal;
-    if (failure.code == 0 && needsPlugin)
+    if (failure.code == 0 && plan.needsPlugin)
     {
+        const auto& jobs = plan.jobs;
         const double rate = jobs.empty() ? o.demoRate.value_or (48000) : jobs.front().source->getSampleRate();
         const int channels = jobs.empty() ? 1 : jobs.front().source->getNumChannels();
         juce::String error;
-        firstPedal = HostedPedal::create (setup, rate, channels, error);
-        if (firstPedal == nullptr)
+        plan.firstPedal = HostedPedal::create (setup, rate, channels, error);
+        if (plan.firstPedal == nullptr)
             fail (failure, exitError, error);
     }
+}
 
-    if (failure.code != 0)
-        return report (failure);
+// Checks everything a run needs, in the order its failures are reported, and plans it.
+Plan makePlan (const Options& o, Failure& failure)
+{
+    Plan plan;
+    // With no input, -o and --plot ask for a demo render; --save-demo and --save-preset alone do not.
+    plan.demo = o.inputs.empty();
+    plan.render = ! plan.demo || o.output != juce::File() || o.plot != juce::File()
+                  || (o.saveDemo == juce::File() && o.savePreset == juce::File());
+    plan.needsPlugin = plan.render || o.savePreset != juce::File();
 
+    checkOptions (o, plan, failure);
+    planInputs (o, plan, failure);
+    checkOutputs (o, plan, failure);
+    planPlugin (o, plan, failure);
+    return plan;
+}
+
+// Writes the demo riff, renders every job and saves the preset; the exit code.
+int renderPlan (const Options& o, Plan& plan)
+{
     if (o.saveDemo != juce::File())
     {
-        if (! writeDemoRiff (demoRiff, o.demoRate.value_or (48000), o.bits, o.saveDemo))
+        if (! writeDemoRiff (plan.demoRiff, o.demoRate.value_or (48000), o.bits, o.saveDemo))
             return report ({ exitError, "cannot write the demo riff " + o.saveDemo.getFullPathName() });
         std::printf ("demo riff -> %s\n", o.saveDemo.getFullPathName().toRawUTF8());
     }
@@ -470,14 +490,14 @@ int run (const juce::StringArray& args)
         subtitle << "  |  " << o.settingTexts.joinIntoString ("  ");
 
     std::unique_ptr<HostedPedal> lastPedal;
-    for (size_t j = 0; j < jobs.size(); ++j)
+    for (size_t j = 0; j < plan.jobs.size(); ++j)
     {
-        auto& job = jobs[j];
+        auto& job = plan.jobs[j];
         const double rate = job.source->getSampleRate();
         const int channels = job.source->getNumChannels();
 
         juce::String error;
-        auto pedal = j == 0 ? std::move (firstPedal) : HostedPedal::create (setup, rate, channels, error);
+        auto pedal = j == 0 ? std::move (plan.firstPedal) : HostedPedal::create (plan.setup, rate, channels, error);
         if (pedal == nullptr)
             return report ({ exitError, error });
 
@@ -506,13 +526,33 @@ int run (const juce::StringArray& args)
 
     if (o.savePreset != juce::File())
     {
-        auto& pedal = lastPedal != nullptr ? lastPedal : firstPedal;
+        auto& pedal = lastPedal != nullptr ? lastPedal : plan.firstPedal;
         juce::String error;
         if (! savePreset (*pedal, o.savePreset, error))
             return report ({ exitError, error });
         std::printf ("preset -> %s\n", o.savePreset.getFullPathName().toRawUTF8());
     }
     return 0;
+}
+
+int run (const juce::StringArray& args)
+{
+    Failure failure;
+    const auto o = parseArguments (args, failure);
+    if (failure.code != 0)
+        return report (failure);
+
+    if (o.help)
+    {
+        std::fputs (usage, stdout);
+        return 0;
+    }
+
+    auto plan = makePlan (o, failure);
+    if (failure.code != 0)
+        return report (failure);
+
+    return renderPlan (o, plan);
 }
 } // namespace
 

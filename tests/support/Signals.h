@@ -1,5 +1,7 @@
 #pragma once
 
+// Test signals and float comparisons shared by the tests and the benchmarks (plain C++).
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,12 +59,27 @@ inline std::vector<float> pluckedNotes (double rate, double seconds, float level
     return out;
 }
 
+// Sample number `index` of a sine that starts at phase 0.
+inline float sineSample (double index, double rate, double frequency, float amplitude)
+{
+    return amplitude * static_cast<float> (std::sin (2.0 * 3.141592653589793 * frequency * index / rate));
+}
+
 inline std::vector<float> sine (double rate, double frequency, double seconds, float amplitude)
 {
     std::vector<float> out (static_cast<size_t> (rate * seconds));
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = amplitude * static_cast<float> (std::sin (2.0 * 3.141592653589793 * frequency * static_cast<double> (i) / rate));
+        out[i] = sineSample (static_cast<double> (i), rate, frequency, amplitude);
     return out;
+}
+
+// A guitar-like signal at DI level at time t (seconds): a chord of three partials that decays
+// and starts again every second (the benchmarks' signal).
+inline float decayingChord (double t)
+{
+    const double env = std::exp (-3.0 * std::fmod (t, 1.0));
+    return static_cast<float> (0.15 * env * (std::sin (2 * 3.141592653589793 * 82.4 * t) + 0.6 * std::sin (2 * 3.141592653589793 * 123.5 * t)
+                                            + 0.4 * std::sin (2 * 3.141592653589793 * 164.8 * t)));
 }
 
 inline bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }

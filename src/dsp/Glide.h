@@ -2,13 +2,16 @@
 
 #include "dsp/DspMath.h"
 
-// One-pole glide towards a target, stepped once per host-rate sample (Power and Mix blends).
-struct Crossfade
+namespace velmora
 {
-    // Coefficient for a 10 ms glide at the design rate; the glide restarts from 0.
+// One-pole glide towards a target over about 10 ms at the design rate, stepped once per sample:
+// the channel's volume, and the processor's Power and Mix blends.
+struct Glide
+{
+    // Coefficient for the design rate; the glide restarts from 0.
     void design (double designRate) noexcept
     {
-        a = velmora::tenMillisecondGlide (designRate);
+        a = tenMillisecondGlide (designRate);
         oneMinusA = 1.0f - a;
         current = 0.0f;
     }
@@ -20,3 +23,4 @@ struct Crossfade
     float a = 0.0f;
     float oneMinusA = 1.0f;
 };
+} // namespace velmora

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "dsp/DspMath.h"
+
 #include <algorithm>
 #include <vector>
 
+namespace velmora
+{
 // Delays the dry signal by the oversampler's (fractional) latency so that it lines up with the
 // wet signal in the Mix and Power blends. Storage is reserved up front; design() never allocates
 // as long as the requested length fits the reserved capacity.
@@ -14,7 +18,7 @@ public:
     // Sets the length to 10 ms at the design rate, clears the line and rewinds the write index.
     void design (double designRate)
     {
-        length = std::clamp ((int) (10.0 * designRate * 0.001), 1, (int) buffer.size());
+        length = std::clamp ((int) millisecondsToSamples (10.0, designRate), 1, (int) buffer.size());
         std::fill (buffer.begin(), buffer.end(), 0.0f);
         writeIndex = 0;
     }
@@ -55,3 +59,4 @@ private:
     int length = 1;
     int writeIndex = 0;
 };
+} // namespace velmora

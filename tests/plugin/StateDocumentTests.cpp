@@ -1,6 +1,7 @@
 // At processor level: the document, the binary wrapper, the 200 ms rule and bad input.
 
-#include "StorageTestSupport.h"
+#include "support/DataHome.h"
+#include "support/StateDocuments.h"
 
 namespace
 {
