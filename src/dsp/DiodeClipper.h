@@ -42,14 +42,15 @@ double equivalentSeriesSaturationCurrent (double Is, double n, double Vt, int li
 // Capacitor coefficient F = I / (I + 1), I = tan(pi * fcap / rate) with fcap as the filters' ceiling.
 double capacitorCoefficient (double designRate);
 
-// Linear interpolation in a clip table spanning -10 ... 10; inputs outside hold the end values.
+// Linear interpolation in a clip table spanning -10 ... 10; inputs outside hold the end values,
+// and NaN reads the low end, so that no float can index outside the table.
 inline float lookupClipTable (const ClipTable& table, float x)
 {
     constexpr int n = kClipTableSize;
     constexpr float lowF = static_cast<float> (kClipRangeLow);
     constexpr float highF = static_cast<float> (kClipRangeHigh);
     constexpr float scale = static_cast<float> (n - 1) / (highF - lowF);
-    const float xc = std::min (std::max (x, lowF), highF);
+    const float xc = x > lowF ? (x < highF ? x : highF) : lowF;
     const float pos = (xc - lowF) * scale;
     const int i = static_cast<int> (pos);
     const float f = pos - static_cast<float> (i);

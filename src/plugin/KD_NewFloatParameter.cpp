@@ -2,6 +2,8 @@
 
 #include "plugin/PluginProcessor.h"
 
+#include <cmath>
+
 KD_NewFloatParameter::KD_NewFloatParameter (TheBrimlowAudioProcessor* ownerToUse, const velmora::ParameterInfo& infoToUse)
     : juce::AudioProcessorParameterWithID (
           juce::ParameterID { infoToUse.id, 1 }, infoToUse.name,
@@ -17,7 +19,12 @@ KD_NewFloatParameter::KD_NewFloatParameter (TheBrimlowAudioProcessor* ownerToUse
 
 void KD_NewFloatParameter::setValue (float newValue)
 {
-    value.store (newValue, std::memory_order_relaxed);
+    // Hosts may send anything: a non-finite value leaves the previous one in place, and the rest is
+    // kept to the normalised range that every reader of the value relies on.
+    if (! std::isfinite (newValue))
+        return;
+
+    value.store (juce::jlimit (0.0f, 1.0f, newValue), std::memory_order_relaxed);
     owner->parametersChanged.store (true, std::memory_order_release);
 }
 

@@ -11,7 +11,11 @@ TheBrimlowAudioProcessor::TheBrimlowAudioProcessor (velmora::NewsService newsSer
     addParameters();
 
     firstPrepare = true;
-    announceParameterValues (false);
+    for (auto* parameter : getParameters())
+    {
+        parameter->setValue (parameter->getDefaultValue());
+        parameter->sendValueChangedMessageToListeners (parameter->getDefaultValue());
+    }
 
     loadSettings();
     loadStartupPreset();
@@ -46,17 +50,6 @@ void TheBrimlowAudioProcessor::addParameters()
     }
 }
 
-// Gives every parameter its current value (or its default) again and tells the host about it.
-void TheBrimlowAudioProcessor::announceParameterValues (bool useCurrentValues)
-{
-    for (auto* parameter : getParameters())
-    {
-        const auto v = useCurrentValues ? parameter->getValue() : parameter->getDefaultValue();
-        parameter->setValue (v);
-        parameter->sendValueChangedMessageToListeners (v);
-    }
-}
-
 //==============================================================================
 bool TheBrimlowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -88,34 +81,15 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     for (auto& line : dryDelayLines)
         line.reserve ((int) velmora::millisecondsToSamples (10.0, 2.0 * sampleRate));
 
-    auto redesign = [this]
+    // The parameters keep whatever was written last (the defaults, a restored state or the host's
+    // own writes) and are not announced again: a host hands announced values back with the next
+    // block, over anything it wrote in between, so the plug-in would play and save stale values.
+    if (firstPrepare || newBanks)
     {
         designCircuit (hqActive ? 2.0 * lastSampleRate : lastSampleRate);
         updateFromParameters();
         reset();
-    };
-
-    if (firstPrepare)
-    {
-        redesign();
-        announceParameterValues (stateLoadedBeforePrepare);
         firstPrepare = false;
-    }
-    else if (newBanks)
-    {
-        std::vector<float> remembered;
-        for (auto* parameter : getParameters())
-            remembered.push_back (parameter->getValue());
-
-        redesign();
-
-        int i = 0;
-        for (auto* parameter : getParameters())
-        {
-            parameter->setValue (remembered[(size_t) i]);
-            parameter->sendValueChangedMessageToListeners (remembered[(size_t) i]);
-            ++i;
-        }
     }
 }
 
@@ -139,13 +113,17 @@ void TheBrimlowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (preparedBlockSize <= 0 || numSamples <= 0)
         return;
 
-    // A non-finite sample from upstream would poison every filter and gate state for good.
+    // A non-finite sample from upstream would poison every filter and gate state for good, and an
+    // absurdly large one would overflow them on its way through. Far above anything a signal chain
+    // passes on (+60 dBFS), the input is held at a limit that keeps every stage finite and the dry
+    // share of the output bounded.
+    constexpr float inputLimit = 1000.0f;
     const int numProcessed = juce::jmin (buffer.getNumChannels(), numIn == 2 && numOut == 2 ? 2 : 1);
     for (int ch = 0; ch < numProcessed; ++ch)
     {
         auto* data = buffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-            data[i] = std::isfinite (data[i]) ? data[i] : 0.0f;
+            data[i] = std::isfinite (data[i]) ? juce::jlimit (-inputLimit, inputLimit, data[i]) : 0.0f;
     }
 
     // A block longer than announced in prepareToPlay is processed in slices of the prepared
@@ -178,6 +156,35 @@ void TheBrimlowAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer, i
 
     if (gateEnabled)
         applyNoiseGate (buffer, start, numSamples, numProcessed);
+
+    declickSwitch (buffer, start, numSamples, numProcessed);
+}
+
+// After an HQ switch the output would jump from its last sample to a new starting point. The
+// difference is taken off again, shrinking linearly to nothing over 10 ms, so that the switch is
+// heard as a short change of colour rather than a click.
+void TheBrimlowAudioProcessor::declickSwitch (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                              int numChannels)
+{
+    if (switchDeclickPending)
+    {
+        switchDeclickPending = false;
+        declickLength = juce::jmax (1, juce::roundToInt (0.01 * lastSampleRate));
+        declickRemaining = declickLength;
+        for (int ch = 0; ch < numChannels; ++ch)
+            declickOffset[(size_t) ch] = lastOutput[(size_t) ch] - buffer.getSample (ch, start);
+    }
+
+    const int n = juce::jmin (numSamples, declickRemaining);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = buffer.getWritePointer (ch, start);
+        const float step = declickOffset[(size_t) ch] / (float) declickLength;
+        for (int i = 0; i < n; ++i)
+            out[i] += step * (float) (declickRemaining - i);
+        lastOutput[(size_t) ch] = out[numSamples - 1];
+    }
+    declickRemaining -= n;
 }
 
 void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples,
@@ -245,8 +252,28 @@ void TheBrimlowAudioProcessor::applyNoiseGate (juce::AudioBuffer<float>& buffer,
 
 void TheBrimlowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+    const int numIn = getTotalNumInputChannels();
+    const int numSamples = buffer.getNumSamples();
+    for (int ch = numIn; ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    // While HQ reports a latency, the bypassed signal is delayed by it, through the same lines that
+    // delay the dry signal, so that switching bypass on or off neither jumps nor combs.
+    if (! hqActive || getLatencySamples() == 0 || preparedBlockSize <= 0)
+        return;
+
+    const auto delay = (float) getLatencySamples();
+    for (int ch = 0; ch < juce::jmin (numIn, buffer.getNumChannels(), (int) dryDelayLines.size()); ++ch)
+    {
+        auto& line = dryDelayLines[(size_t) ch];
+        auto* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = std::isfinite (data[i]) ? data[i] : 0.0f;
+            data[i] = line.read (delay);
+            line.write (x);
+        }
+    }
 }
 
 //==============================================================================

@@ -117,24 +117,29 @@ private:
     void designCircuit (double designRate);
 
     void addParameters();
-    void announceParameterValues (bool useCurrentValues);
     void processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples);
     void blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
+    void declickSwitch (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
     const velmora::ClipTableBank& bankFor (double designRate) const;
 
     // Set by loadPresetFile while it applies a preset: presets never restore size or HQ.
     bool readingPresetFile = false;
 
-    // Until the first prepareToPlay; a state read meanwhile is announced to the host then.
+    // Until the first prepareToPlay designs the circuit.
     bool firstPrepare = true;
-    bool stateLoadedBeforePrepare = false;
 
     // When setStateInformation last ran: only a document read soon after restores size and HQ.
     juce::uint32 setStateTime = 0;
 
     int lastAppliedCircuitType = -1;
     bool hqActive = false;
+    bool redesignedSinceUpdate = false; // audio thread only
+
+    // Takes the step out of the output at an HQ switch (audio thread only).
+    bool switchDeclickPending = false;
+    int declickLength = 1, declickRemaining = 0;
+    std::array<float, 2> declickOffset {}, lastOutput {};
 
     juce::dsp::Oversampling<float> oversampler;
     std::array<velmora::CircuitChannel, 2> channels;

@@ -12,11 +12,25 @@ void TheBrimlowAudioProcessor::updateFromParameters()
     {
         hqActive = wantHq;
         oversampler.reset();
+
+        // The Power and Mix blends carry on where they are: restarting them from the dry signal
+        // would make the output jump from wet to dry at the switch.
+        const auto power = powerFade.current, mix = mixFade.current;
         designCircuit (hqActive ? 2.0 * lastSampleRate : lastSampleRate);
+        powerFade.current = power;
+        mixFade.current = mix;
+
+        // The oversampler starts from rest and the circuit fades in again, so the first output
+        // samples would jump away from the last ones; the next slice starts where this one ended.
+        switchDeclickPending = true;
     }
 
-    if (! parametersChanged.exchange (false, std::memory_order_acq_rel))
+    // A redesign resets what the knobs set (stage gains, tone, gate threshold) to the design
+    // defaults, so it re-derives them whether or not the change flag was up.
+    const bool changed = parametersChanged.exchange (false, std::memory_order_acq_rel);
+    if (! changed && ! redesignedSinceUpdate)
         return;
+    redesignedSinceUpdate = false;
 
     powerFade.target = powerParam->getValue();
 
@@ -96,6 +110,7 @@ void TheBrimlowAudioProcessor::designCircuit (double designRate)
 
     powerFade.design (designRate);
     mixFade.design (designRate);
+    redesignedSinceUpdate = true;
 }
 
 const velmora::ClipTableBank& TheBrimlowAudioProcessor::bankFor (double designRate) const

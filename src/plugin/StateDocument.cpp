@@ -82,8 +82,6 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
 {
     using velmora::getIntAttributeLikeAtoi;
 
-    stateLoadedBeforePrepare = firstPrepare;
-
     if (! element.getTagName().equalsIgnoreCase (names::tag))
         return;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -222,4 +224,113 @@ TEST (CircuitProcessor, InstancesAtOneRateSolveTheirTablesOnce)
     instances[3]->process (b);
     for (int i = 0; i < a.getNumSamples(); ++i)
         ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
+// Any float a host hands over, however absurd, gives a finite output inside the circuit's own
+// limits, and the pedal plays normally again right after it.
+TEST (CircuitProcessor, AbsurdSamplesGiveBoundedOutputAndTheSoundComesBack)
+{
+    const float spikes[] = { 2.2e37f, -std::numeric_limits<float>::max(), 1.0e6f };
+    for (float inputGainDb : { 0.0f, 24.0f })
+        for (float hq : { 0.0f, 1.0f })
+            for (float mix : { 1.0f, 0.5f })
+                for (int type : { 0, 1, 2 })
+                {
+                    SCOPED_TRACE ("IGAIN " + juce::String (inputGainDb) + " dB, HQ " + juce::String (hq) + ", Mix "
+                                  + juce::String (mix) + ", type " + juce::String (type));
+                    ProcessorFixture f (2, 48000.0, 512), reference (2, 48000.0, 512);
+                    for (auto* p : { f.processor.get(), reference.processor.get() })
+                    {
+                        setParameterRealValue (*p->inputGainParam, inputGainDb);
+                        setParameterRealValue (*p->circuitTypeParam, (float) type);
+                        p->hqParam->setValue (hq);
+                        p->mixParam->setValue (mix);
+                    }
+                    f.settle (0.05);
+                    reference.settle (0.05);
+
+                    auto hit = f.sine (512, 0.2f);
+                    reference.sine (512, 0.2f);
+                    for (int i = 0; i < 3; ++i)
+                        hit.setSample (0, 100 + 50 * i, spikes[i]), hit.setSample (1, 300, spikes[i]);
+                    f.process (hit);
+
+                    for (int b = 0; b < 8; ++b)
+                    {
+                        auto next = f.sine (512, 0.2f);
+                        auto expected = reference.sine (512, 0.2f);
+                        f.process (next);
+                        reference.process (expected);
+                        for (auto* buffer : { &hit, &next })
+                            for (int ch = 0; ch < 2; ++ch)
+                                for (int i = 0; i < 512; ++i)
+                                    ASSERT_TRUE (std::isfinite (buffer->getSample (ch, i))
+                                                 && std::abs (buffer->getSample (ch, i)) <= 1100.0f)
+                                        << "block " << b << " sample " << i << ": " << buffer->getSample (ch, i);
+                        if (b >= 1) // one block on, the pedal plays as if nothing had happened
+                            EXPECT_LT (maxAbsDifference (next, expected, 0), 0.1f) << "block " << b;
+                    }
+                }
+}
+
+// Every redesign re-derives what the knobs set (stage gains, tone, gate), even when the change
+// flag was already taken by an earlier block.
+TEST (CircuitProcessor, AnHqSwitchReDerivesTheKnobValues)
+{
+    auto render = [] (bool flagAlreadyTaken)
+    {
+        ProcessorFixture f;
+        f.processor->gainParam->setValue (0.0f);
+        f.processor->toneParam->setValue (0.9f);
+        f.processor->noiseGateParam->setValue (0.3f);
+        f.settle (0.05);
+        f.processor->hqParam->setValue (1.0f);
+        if (flagAlreadyTaken)
+            f.processor->parametersChanged = false;
+        auto b = f.sine (f.block * 20, 0.3f);
+        f.process (b);
+        return b;
+    };
+    const auto expected = render (false);
+    const auto raced = render (true);
+    EXPECT_EQ (maxAbsDifference (expected, raced, 0), 0.0f);
+    EXPECT_EQ (maxAbsDifference (expected, raced, 1), 0.0f);
+}
+
+// HQ toggled under a sustained note: the largest step between two output samples around the
+// switch stays within a small multiple of the steady signal's own largest step.
+TEST (CircuitProcessor, HqSwitchDoesNotClick)
+{
+    for (const float from : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (from == 0.0f ? "HQ on" : "HQ off");
+        ProcessorFixture f (2, 48000.0, 256);
+        f.processor->hqParam->setValue (from);
+        auto warmUp = f.sine (14400, 0.1f, 110.0);
+        f.process (warmUp);
+
+        auto largestStep = [] (const juce::AudioBuffer<float>& b, float previous)
+        {
+            float worst = 0.0f;
+            for (int i = 0; i < b.getNumSamples(); ++i)
+            {
+                worst = std::max (worst, std::abs (b.getSample (0, i) - previous));
+                previous = b.getSample (0, i);
+            }
+            return worst;
+        };
+
+        auto steady = f.sine (4800, 0.1f, 110.0);
+        f.process (steady);
+        const float steadyStep = largestStep (steady, steady.getSample (0, 0));
+
+        f.processor->hqParam->setValue (1.0f - from);
+        auto across = f.sine (4800, 0.1f, 110.0);
+        f.process (across);
+        const float switchStep = largestStep (across, steady.getSample (0, steady.getNumSamples() - 1));
+
+        std::cout << "[ figure ] HQ " << (from == 0.0f ? "on" : "off") << ": steady largest step " << steadyStep
+                  << ", across the switch " << switchStep << std::endl;
+        EXPECT_LT (switchStep, 2.0f * steadyStep);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 struct ParameterRow
@@ -102,6 +104,29 @@ TEST (Parameters, TextParsesTheLeadingNumberInOwnUnits)
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (parameter (p, c.id).getValueForText (c.text), c.expected) << c.id << " " << c.text;
+}
+
+// A host may send anything: values are kept inside 0 ... 1 and a non-finite one changes nothing.
+TEST (Parameters, WritesAreClampedAndNonFiniteOnesIgnored)
+{
+    TheBrimlowAudioProcessor p;
+    auto& gain = *p.gainParam;
+    gain.setValue (0.3f);
+
+    struct Case { float written, expected; };
+    const Case cases[] = {
+        { 1.5f, 1.0f },
+        { -0.25f, 0.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { std::numeric_limits<float>::infinity(), 0.0f },
+        { 0.6f, 0.6f },
+        { -std::numeric_limits<float>::infinity(), 0.6f },
+    };
+    for (const auto& c : cases)
+    {
+        gain.setValue (c.written);
+        EXPECT_EQ (gain.getValue(), c.expected) << c.written;
+    }
 }
 
 TEST (Parameters, EveryWriteRaisesTheChangeFlag)

@@ -114,7 +114,7 @@ ProcessorRender renderProcessor (bool exactCircuit, int numChannels = 2)
 TEST (ProcessorBitExactness, ExactCircuitOutputIsUnchangedToTheBit)
 {
     const ProcessorRender got = renderProcessor (true);
-    EXPECT_EQ (got.hash, 0xba10a89662352e6full) << std::hex << "hash 0x" << got.hash;
+    EXPECT_EQ (got.hash, 0x85ded73b17726199ull) << std::hex << "hash 0x" << got.hash;
     // A render that went silent or blew up would pin nothing worth keeping.
     EXPECT_GT (got.peak, 0.05f);
     EXPECT_LT (got.peak, 8.0f);

@@ -70,16 +70,36 @@ TEST (Processor, PowerOffOrMixZeroGivesTheDryInput)
     }
 }
 
-TEST (Processor, BypassPassesTheInputUnchanged)
+// Host bypass passes the input through, delayed by the latency the plug-in reports (none without
+// HQ), so that a bypass toggle lines up with the processed signal and a parallel bus does not comb.
+TEST (Processor, BypassDelaysTheInputByTheReportedLatency)
 {
-    ProcessorFixture f;
-    auto input = f.sine (512, 0.7f);
-    auto output = input;
-    juce::MidiBuffer midi;
-    f.processor->processBlockBypassed (output, midi);
-    EXPECT_EQ (maxAbsDifference (input, output, 0), 0.0f);
-    EXPECT_EQ (maxAbsDifference (input, output, 1), 0.0f);
-    EXPECT_EQ (f.processor->getLatencySamples(), 0);
+    for (const float hq : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (hq);
+        ProcessorFixture f;
+        f.processor->hqParam->setValue (hq);
+        auto before = f.sine (2400, 0.7f);
+        f.process (before);
+        const int latency = f.processor->getLatencySamples();
+        EXPECT_EQ (latency > 0, hq != 0.0f);
+
+        const long first = f.phaseIndex;
+        auto output = f.sine (512, 0.7f);
+        juce::MidiBuffer midi;
+        f.processor->processBlockBypassed (output, midi);
+
+        float worst = 0.0f;
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto t = (double) (first + i - latency);
+            const auto expected = 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t / 48000.0);
+            for (int ch = 0; ch < 2; ++ch)
+                worst = std::max (worst, std::abs (output.getSample (ch, i) - expected));
+        }
+        EXPECT_LT (worst, 1e-6f) << "latency " << latency;
+        EXPECT_EQ (f.processor->getLatencySamples(), latency);
+    }
 }
 
 // Volume 0 silences the circuit, so the output is the dry share of the glides alone: right after
@@ -133,6 +153,7 @@ TEST (Processor, NonFiniteInputDoesNotPoisonTheState)
         ASSERT_TRUE (std::isfinite (after.getSample (0, i)) && std::isfinite (after.getSample (1, i)));
 }
 
+// What was written last before the first prepare is kept, from a state or from the host directly.
 TEST (Processor, ValuesSetBeforeTheFirstPrepareAreKept)
 {
     TheBrimlowAudioProcessor p;
@@ -143,7 +164,7 @@ TEST (Processor, ValuesSetBeforeTheFirstPrepareAreKept)
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.8f);
 
     TheBrimlowAudioProcessor fresh;
-    fresh.gainParam->setValue (0.8f); // not from a state: the first prepare announces defaults
+    fresh.gainParam->setValue (0.8f); // a host write before activation
     fresh.prepareToPlay (44100.0, 64);
-    EXPECT_FLOAT_EQ (fresh.gainParam->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (fresh.gainParam->getValue(), 0.8f);
 }

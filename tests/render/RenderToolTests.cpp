@@ -369,6 +369,29 @@ TEST_F (RenderToolTest, SettingsReachTheSound)
     }
 }
 
+// A float file may hold any number: one absurd sample neither crashes the render nor leaves the
+// output unbounded, at any input gain.
+TEST_F (RenderToolTest, AnAbsurdSampleInAFloatFileRendersBounded)
+{
+    auto signal = guitarLike (1, 48000.0, 0.3);
+    signal.setSample (0, 4000, 2.2e37f);
+    const auto input = file ("absurd.wav");
+    ASSERT_TRUE (writeAudio (input, signal, 48000.0, 32));
+
+    for (const char* inputGain : { "IGAIN=24", "IGAIN=0" })
+    {
+        SCOPED_TRACE (inputGain);
+        const auto output = file ("out.wav");
+        const auto r = render ({ "--bits", "32", "--set", inputGain, input.getFullPathName(), "-o", output.getFullPathName() });
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        const auto out = readAudio (output).buffer;
+        ASSERT_EQ (out.getNumSamples(), signal.getNumSamples());
+        for (int i = 0; i < out.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (out.getSample (0, i)) && std::abs (out.getSample (0, i)) <= 1000.0f)
+                << "sample " << i << ": " << out.getSample (0, i);
+    }
+}
+
 TEST_F (RenderToolTest, RendersSeveralInputsIntoAnOutputFolder)
 {
     const auto a = makeInput ("a.wav", 1, 48000.0, 16);

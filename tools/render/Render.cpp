@@ -140,21 +140,8 @@ std::unique_ptr<HostedPedal> HostedPedal::create (const RenderSetup& setup, doub
             return nullptr;
         }
 
-    // A plug-in hands the values it announced itself (all of them in prepareToPlay, a preset's
-    // while reading a state) back to the host with the next block it processes, and a VST3 host
-    // passes them on to the plug-in's edit controller, which writes them into the processor once
-    // more. An empty block after each of those steps lets that echo pass before the values set
-    // here, which would otherwise be overwritten from the second block on.
-    auto letAnnouncedValuesPass = [&]
-    {
-        juce::AudioBuffer<float> empty (processChannels, 0);
-        juce::MidiBuffer midi;
-        instance->processBlock (empty, midi);
-    };
-
     instance->setNonRealtime (true);
     instance->prepareToPlay (sampleRate, setup.blockSize);
-    letAnnouncedValuesPass();
 
     // The preset comes first: it resets every parameter it carries, and HQ to off.
     if (! setup.presetState.isEmpty())
@@ -164,7 +151,6 @@ std::unique_ptr<HostedPedal> HostedPedal::create (const RenderSetup& setup, doub
             error = "cannot apply the preset: " + loadError;
             return nullptr;
         }
-        letAnnouncedValuesPass();
     }
 
     for (const auto& s : setup.settings)
