@@ -38,7 +38,7 @@ void PluginSettings::setDefaults()
 
 juce::File PluginSettings::getSettingsFile() const
 {
-    return pathToFile (settingsPath + settingsFileName);
+    return pathToFile (defaultSettingsFolder + settingsFileName);
 }
 
 juce::String PluginSettings::getUserPresetsFolder() const

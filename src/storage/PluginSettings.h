@@ -35,7 +35,9 @@ struct PluginSettings
     // Step 1 of loadSettings: the base folder, the four default folders and the paths set to them.
     void setDefaults();
 
-    // settingsPath + settingsFileName (File() when that is not an absolute path).
+    // The settings file: defaultSettingsFolder + settingsFileName (File() when that is not an
+    // absolute path). It is read and written there whatever settingsPath says, so that the next
+    // start finds what was saved; settingsPath is stored in it and places the news cache.
     juce::File getSettingsFile() const;
 
     // presetsPath + "User/" when that is an existing folder, else presetsPath.
@@ -59,7 +61,7 @@ struct PluginSettings
 // currentPresetFile to the user presets folder; may write or delete the settings file.
 void loadSettings (PluginSettings& settings, juce::File& currentPresetFile);
 
-// Writes the record to settingsPath + settingsFileName; failures are silent (result false).
+// Writes the record to the settings file; failures are silent (result false).
 bool saveSettings (const PluginSettings& settings);
 
 // The settings document as saveSettings writes it.

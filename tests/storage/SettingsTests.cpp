@@ -261,21 +261,21 @@ const SettingsCase settingsCases[] = {
           EXPECT_EQ (home.settingsFile().loadFileAsString(), before);
       } },
 
-    { "a settingsPath elsewhere receives later writes; reading stays in the default folder",
+    { "a settingsPath elsewhere is read and written back in the default folder, never elsewhere",
       R"(<VLMPLG_2604917385_Plugin_Settings pluginName="The Brimlow" settingsVersion="3" settingsPath="$BASE/Elsewhere/"/>)",
       true, false,
-      [] (const TempDataHome& home, const Loaded& l, const juce::String& before)
+      [] (const TempDataHome& home, const Loaded& l, const juce::String&)
       {
           EXPECT_EQ (l.settings.settingsPath, home.base() + "/Elsewhere/");
           home.root.getChildFile ("Elsewhere").createDirectory();
           ASSERT_TRUE (velmora::saveSettings (l.settings));
-          EXPECT_TRUE (home.root.getChildFile ("Elsewhere/The Brimlow.aus").existsAsFile());
-          EXPECT_EQ (home.settingsFile().loadFileAsString(), before);
+          EXPECT_FALSE (home.root.getChildFile ("Elsewhere/The Brimlow.aus").exists());
+          EXPECT_EQ (settingsDocument (home)->getStringAttribute ("settingsPath"), home.base() + "/Elsewhere/");
       } },
 };
 } // namespace
 
-TEST (Settings, EdgeCasesOfPart31)
+TEST (Settings, EdgeCasesOfTheSettingsFile)
 {
     for (const auto& c : settingsCases)
     {
@@ -355,4 +355,26 @@ TEST (Settings, ProcessorLoadsTheSettingsAtConstruction)
     p.saveSettings();
     EXPECT_EQ (juce::XmlDocument::parse (home.settingsFile())->getStringAttribute ("samplesPath"),
                home.base() + "/Samples/");
+}
+
+// The settings file always lives in the default settings folder: a changed settingsPath is stored
+// in it (and moves the news cache), and the next start reads back what was saved.
+TEST (Settings, AChangedSettingsFolderIsSavedWhereTheNextStartReads)
+{
+    TempDataHome home;
+    ASSERT_TRUE (home.settingsFolder().createDirectory());
+    const auto elsewhere = home.root.getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+
+    {
+        TheBrimlowAudioProcessor p;
+        p.pluginSettings.settingsPath = elsewhere.getFullPathName() + "/";
+        p.pluginSettings.newsfeedDisabled = true;
+        p.saveSettings();
+    }
+
+    EXPECT_FALSE (elsewhere.getChildFile ("The Brimlow.aus").exists());
+    TheBrimlowAudioProcessor next;
+    EXPECT_EQ (next.pluginSettings.settingsPath, elsewhere.getFullPathName() + "/");
+    EXPECT_TRUE (next.pluginSettings.newsfeedDisabled);
 }
