@@ -62,7 +62,7 @@ public:
     // State document shared by the host state and the preset files.
     void writeStateXml (juce::XmlElement& element) override;
     void readStateXml (const juce::XmlElement& element);
-    void loadPresetFile (const juce::File& file) override;
+    bool loadPresetFile (const juce::File& file) override; // false when the file is missing or not a preset
 
     // Settings file and the start-up preset search; message thread or the
     // thread that constructs the processor.

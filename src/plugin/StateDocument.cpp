@@ -127,14 +127,13 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
     }
 }
 
-void TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
+bool TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (auto element = velmora::parseWellFormedXmlFile (file))
-    {
-        if (element->getTagName().equalsIgnoreCase (names::tag))
-        {
-            const juce::ScopedValueSetter<bool> presetRead (readingPresetFile, true);
-            readStateXml (*element);
-        }
-    }
+    auto element = velmora::parseWellFormedXmlFile (file);
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (names::tag))
+        return false;
+
+    const juce::ScopedValueSetter<bool> presetRead (readingPresetFile, true);
+    readStateXml (*element);
+    return true;
 }

@@ -22,4 +22,9 @@ void NativePresetDialogs::confirmOkCancel (const juce::String& title, const juce
                                                  [onAnswer = std::move (onAnswer)] (int result)
                                                  { onAnswer (result != 0); }));
 }
+
+void NativePresetDialogs::showError (const juce::String& title, const juce::String& message)
+{
+    juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+}
 } // namespace velmora

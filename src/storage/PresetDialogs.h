@@ -24,6 +24,10 @@ public:
     // A message box with the buttons "OK" and "Cancel"; answers true for OK.
     virtual void confirmOkCancel (const juce::String& title, const juce::String& message,
                                   std::function<void (bool)> onAnswer) = 0;
+
+    // A message box with an "OK" button that reports a failure; nothing waits for it. Shows nothing
+    // unless a subclass says how.
+    virtual void showError (const juce::String& title, const juce::String& message) { juce::ignoreUnused (title, message); }
 };
 
 // JUCE's own dialogs in their asynchronous forms. Destroying this object while its chooser is
@@ -36,6 +40,7 @@ public:
                            std::function<void (const juce::File&)> onChosen) override;
     void confirmOkCancel (const juce::String& title, const juce::String& message,
                           std::function<void (bool)> onAnswer) override;
+    void showError (const juce::String& title, const juce::String& message) override;
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

@@ -52,7 +52,13 @@ void PresetFlows::presetMenuChanged()
         return;
 
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
-    session.loadPresetFile (file);
+    if (! session.loadPresetFile (file))
+    {
+        // Gone or not a preset: the preset in use stays, shown as it was.
+        menu.selectPosition (session.storedPresetIndex);
+        menu.setPresetModified (session.presetModified);
+        return;
+    }
 
     session.currentPresetFile = file;
     shownPresetName = session.presetName;
@@ -94,25 +100,40 @@ void PresetFlows::saveUserPreset()
                                whileAlive ([this] (const juce::File& file) { writeUserPreset (file); }));
 }
 
-void PresetFlows::writeUserPreset (const juce::File& file)
+void PresetFlows::writeUserPreset (const juce::File& chosen)
 {
-    if (file == juce::File())
+    if (chosen == juce::File())
         return;
 
+    auto file = chosen;
+    // Not every chooser adds the extension; a preset without it would not be listed.
+    if (! file.hasFileExtension (".aup"))
+        file = file.getSiblingFile (file.getFileName() + ".aup");
+
     const auto name = file.getFileNameWithoutExtension();
-    session.currentPresetFile = file;
+    const auto previousName = session.presetName;
     session.presetName = name;
 
     juce::XmlElement element (stateDocument::tag);
     session.writingUserPreset = true;
     session.writeStateXml (element);
     session.writingUserPreset = false;
-    writeXmlFileSafely (element, file); // a failed write is not reported
 
+    if (! writeXmlFileSafely (element, file))
+    {
+        // Nothing was saved: the preset in use keeps its name and its modified mark.
+        session.presetName = previousName;
+        dialogs->showError ("Save Preset", "The preset \"" + name + "\" could not be saved to "
+                                               + file.getParentDirectory().getFullPathName() + ".");
+        return;
+    }
+
+    session.currentPresetFile = file;
     session.presetModified = false;
     menu.setPresetsFolder (session.pluginSettings.presetsPath);
 
-    auto index = menu.presetNames.indexOf (name);
+    // The saved file itself, not the first preset that happens to share its name.
+    auto index = menu.presetPaths.indexOf (file.getFullPathName());
     if (index < 0)
         index = 1;
 
@@ -123,6 +144,9 @@ void PresetFlows::writeUserPreset (const juce::File& file)
 void PresetFlows::deleteCurrentPreset()
 {
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
+    if (! file.existsAsFile())
+        return; // already gone: nothing to delete, nothing changes
+
     const auto message = "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?";
 
     dialogs->confirmOkCancel (deleteTitle, message, whileAlive ([this, file] (bool ok)
@@ -148,7 +172,9 @@ void PresetFlows::revertCurrentPreset()
         if (! ok)
             return;
 
-        session.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex)));
+        if (! session.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex))))
+            return; // gone or not a preset: the changes stay, and so does the mark
+
         session.presetModified = false;
         menu.setPresetModified (false);
     }));

@@ -17,8 +17,8 @@ public:
     // The state document into an element; a user preset while writingUserPreset is set.
     virtual void writeStateXml (juce::XmlElement& element) = 0;
 
-    // Applies a preset file; a file that is not a preset changes nothing.
-    virtual void loadPresetFile (const juce::File& file) = 0;
+    // Applies a preset file; a file that is missing or not a preset changes nothing (false).
+    virtual bool loadPresetFile (const juce::File& file) = 0;
 
     juce::String presetName;
     bool writingUserPreset = false;

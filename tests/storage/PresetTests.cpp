@@ -28,6 +28,11 @@ struct ScriptedDialogs : velmora::PresetDialogs
         onAnswer (okAnswer);
     }
 
+    void showError (const juce::String& title, const juce::String& message) override
+    {
+        asked.add ("error:" + title + "|" + message);
+    }
+
     juce::File saveAnswer;
     bool okAnswer = true;
     juce::StringArray asked;
@@ -122,7 +127,7 @@ protected:
 };
 } // namespace
 
-TEST_F (Presets, MenuOrderAndIdsOfThePartsExample)
+TEST_F (Presets, MenuOrderAndIdsOfNumberedPresetsAndAFolder)
 {
     writePresetWithGain (presets().getChildFile ("10 - Lead.aup"), 0.1);
     writePresetWithGain (presets().getChildFile ("2 - Crunch.aup"), 0.2);
@@ -488,20 +493,112 @@ TEST_F (Presets, RevertReloadsTheShownPresetAfterOk)
     EXPECT_EQ (processor->storedPresetIndex, 1);
 }
 
-TEST_F (Presets, AListedFileThatIsNotAPresetLoadsNothingButIsSelected)
+// Selecting, reverting to or deleting a preset whose file is gone or unreadable changes nothing:
+// the sound, the selection, the name and the modified mark all stay.
+TEST_F (Presets, MissingOrUnreadableFilesChangeNothing)
 {
-    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
-    ASSERT_TRUE (presets().getChildFile ("Broken.aup").replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\""));
+    enum class Action { select, revert, remove };
+    struct Case { const char* name; Action action; bool brokenInsteadOfGone; };
+    const Case cases[] = {
+        { "select a file that is not a preset", Action::select, true },
+        { "select a file that is gone", Action::select, false },
+        { "revert to a file that is not a preset", Action::revert, true },
+        { "revert to a file that is gone", Action::revert, false },
+        { "delete a file that is gone", Action::remove, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        presets().deleteRecursively();
+        writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+        writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+        writePresetWithGain (presets().getChildFile ("C.aup"), 0.3);
+        makeProcessorAndEditor();
+        startEditor();
+        menu->handlePopupResult (1); // A
+        pumpMessages();
+        processor->gainParam->setValue (0.6f);
+        flows->markModified();
+        pumpMessages();
+        ASSERT_EQ (menu->getText(), "A*");
+        const auto loadsBefore = loads->count;
+
+        const auto spoilt = presets().getChildFile (c.action == Action::select ? "B.aup" : "A.aup");
+        if (c.brokenInsteadOfGone)
+            ASSERT_TRUE (spoilt.replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\""));
+        else
+            ASSERT_TRUE (spoilt.deleteFile());
+
+        if (c.action == Action::select)
+            menu->handlePopupResult (2); // B
+        else if (c.action == Action::revert)
+            flows->revertCurrentPreset();
+        else
+            flows->deleteCurrentPreset();
+        pumpMessages();
+        pumpMessages();
+
+        EXPECT_EQ (loads->count, loadsBefore);
+        EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
+        EXPECT_EQ (processor->presetName, "A");
+        EXPECT_EQ (processor->storedPresetIndex, 0);
+        EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("A.aup"));
+        EXPECT_TRUE (processor->presetModified);
+        EXPECT_EQ (menu->currentIndex, 0);
+        EXPECT_EQ (menu->getText(), "A*");
+    }
+}
+
+// A name typed without the extension gets it; the saved file is the one selected and loaded back,
+// even when a preset of the same name sits earlier in the menu.
+TEST_F (Presets, SaveAddsTheExtensionAndSelectsTheSavedFileByItsPath)
+{
+    writePresetWithGain (presets().getChildFile ("Factory/Lead.aup"), 0.1);
+    ASSERT_TRUE (presets().getChildFile ("User").createDirectory());
     makeProcessorAndEditor();
     startEditor();
-    menu->handlePopupResult (1); // A
+
+    processor->gainParam->setValue (0.77f);
+    flows->markModified();
+    dialogs->saveAnswer = presets().getChildFile ("User/Lead");
+    flows->saveUserPreset();
     pumpMessages();
-    menu->handlePopupResult (2); // Broken
     pumpMessages();
-    EXPECT_EQ (menu->getText(), "Broken");
-    EXPECT_EQ (processor->storedPresetIndex, 1);
-    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+
+    const auto saved = presets().getChildFile ("User/Lead.aup");
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_FALSE (presets().getChildFile ("User/Lead").exists());
+    EXPECT_EQ (menu->getPresetPath (menu->currentIndex), saved.getFullPathName());
+    EXPECT_EQ (processor->currentPresetFile, saved);
+    EXPECT_EQ (menu->getText(), "Lead");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.77f);
+    EXPECT_FALSE (processor->presetModified);
+}
+
+// A save that cannot be written says so and leaves the preset as it was: its name and its mark.
+TEST_F (Presets, FailedSaveShowsAnErrorAndKeepsTheNameAndMark)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (1);
+    pumpMessages();
+    processor->gainParam->setValue (0.6f);
+    flows->markModified();
+    pumpMessages();
+
+    dialogs->saveAnswer = presets().getChildFile ("No Such Folder/New.aup");
+    flows->saveUserPreset();
+    pumpMessages();
+
+    ASSERT_EQ (dialogs->asked.size(), 2);
+    EXPECT_TRUE (dialogs->asked[1].startsWith ("error:")) << dialogs->asked[1];
+    EXPECT_TRUE (dialogs->asked[1].contains ("New")) << dialogs->asked[1];
     EXPECT_EQ (processor->presetName, "A");
+    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("A.aup"));
+    EXPECT_TRUE (processor->presetModified);
+    EXPECT_EQ (menu->getText(), "A*");
 }
 
 TEST_F (Presets, MenuIgnoresKeysAndShowsTheModifiedMark)
