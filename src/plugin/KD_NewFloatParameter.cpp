@@ -45,7 +45,13 @@ juce::String KD_NewFloatParameter::getText (float normalisedValue, int) const
         case velmora::ValueKind::onOff:
             return normalisedValue != 0.0f ? "On" : "Off";
         case velmora::ValueKind::circuitType:
-            return owner->getCircuitName(); // the type in effect
+        {
+            // The type this value selects; a number that selects none (and so leaves the circuit
+            // as it is) shows as that number.
+            const int type = juce::roundToInt (range.convertFrom0to1 (normalisedValue));
+            const auto typeName = velmora::circuitTypeName (type);
+            return typeName.empty() ? juce::String (type) : juce::String (typeName);
+        }
         case velmora::ValueKind::number:
             break;
     }
@@ -54,9 +60,27 @@ juce::String KD_NewFloatParameter::getText (float normalisedValue, int) const
     return juce::String ((double) realValue, 1) + " " + label;
 }
 
+// Takes back every text getText gives, in any letter case, and otherwise the leading number in the
+// parameter's own units.
 float KD_NewFloatParameter::getValueForText (const juce::String& text) const
 {
-    return range.convertTo0to1 ((float) text.getDoubleValue());
+    const auto trimmed = text.trim();
+
+    if (info.kind == velmora::ValueKind::onOff)
+    {
+        if (trimmed.equalsIgnoreCase ("On"))
+            return 1.0f;
+        if (trimmed.equalsIgnoreCase ("Off"))
+            return 0.0f;
+    }
+    else if (info.kind == velmora::ValueKind::circuitType)
+    {
+        for (int type = 0; type < velmora::numCircuitTypes(); ++type)
+            if (trimmed.equalsIgnoreCase (juce::String (velmora::circuitTypeName (type))))
+                return range.convertTo0to1 ((float) type);
+    }
+
+    return range.convertTo0to1 ((float) trimmed.getDoubleValue());
 }
 
 void setParameterRealValue (KD_NewFloatParameter& parameter, float realValue)

@@ -1,5 +1,5 @@
-// Parameter writes from a host through the built bundles: writes around activation and values a
-// host should never send.
+// Parameter writes from a host through the built bundles: writes around activation, text entry,
+// and values a host should never send.
 
 #include "hostlib/PluginHost.h"
 
@@ -146,4 +146,26 @@ TEST (HostWrites, NonFiniteAndOutOfRangeValuesThroughVst3)
                 EXPECT_TRUE (std::isfinite (v)) << document->getAttributeName (i);
             }
         }
+}
+
+// Host text entry (VST3 getParamValueByString) takes back every text the plug-in shows, in any case.
+TEST (HostWrites, TextEntryTakesBackEveryShownTextThroughVst3)
+{
+    auto p = load ("VST3");
+    ASSERT_NE (p, nullptr);
+
+    struct Case { const char* name; const char* text; float expected; };
+    const Case cases[] = {
+        { "Power", "On", 1.0f }, { "Power", "off", 0.0f }, { "HQ", "ON", 1.0f }, { "HQ", "Off", 0.0f },
+        { "Circuit Type", "Hot", 1.0f / 23.0f }, { "Circuit Type", "fat", 2.0f / 23.0f },
+        { "Circuit Type", "Default", 0.0f }, { "Gain", "75.0 %", 0.75f }, { "Input Gain", "-6.0 dB", 0.375f },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (byName (*p, c.name)->getValueForText (c.text), c.expected, 1e-6) << c.name << " \"" << c.text << "\"";
+
+    // The circuit type's text names the type asked about, before any block has run.
+    auto* type = byName (*p, "Circuit Type");
+    EXPECT_EQ (type->getText (0.0f, 100), "Default");
+    EXPECT_EQ (type->getText (1.0f / 23.0f, 100), "Hot");
+    EXPECT_EQ (type->getText (2.0f / 23.0f, 100), "Fat");
 }

@@ -83,13 +83,16 @@ TEST (Parameters, ValueTextCarriesTheUnit)
         { "HQ", 1.0f, "On" },
         { "HQ", 0.0f, "Off" },
         { "MODS", 0.0f, "Default" },
-        { "MODS", 1.0f, "Default" }, // the name of the circuit in effect, whatever is asked
+        { "MODS", 1.0f / 23.0f, "Hot" },
+        { "MODS", 2.0f / 23.0f, "Fat" },
+        { "MODS", 1.9f / 23.0f, "Fat" }, // rounds to the type in use
+        { "MODS", 1.0f, "23" },          // a number that changes nothing shows as that number
     };
     for (const auto& c : cases)
         EXPECT_EQ (parameter (p, c.id).getText (c.value, 3), c.text) << c.id << " " << c.value;
 }
 
-TEST (Parameters, TextParsesTheLeadingNumberInOwnUnits)
+TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
 {
     TheBrimlowAudioProcessor p;
 
@@ -99,11 +102,37 @@ TEST (Parameters, TextParsesTheLeadingNumberInOwnUnits)
         { "GAIN", "150", 1.0f },
         { "IGAIN", "-30", 0.0f },
         { "IGAIN", "12 dB", 0.75f },
-        { "POWER", "On", 0.0f },
+        { "POWER", "On", 1.0f },
+        { "POWER", "off", 0.0f },
+        { "POWER", "1", 1.0f },
+        { "HQ", "ON", 1.0f },
+        { "HQ", "Off", 0.0f },
+        { "MODS", "Default", 0.0f },
+        { "MODS", "hot", 1.0f / 23.0f },
+        { "MODS", "FAT", 2.0f / 23.0f },
         { "MODS", "2", 2.0f / 23.0f },
+        { "MODS", "23", 1.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (parameter (p, c.id).getValueForText (c.text), c.expected) << c.id << " " << c.text;
+
+    // Every text a parameter shows reads back as (the one-decimal rounding of) its value, before
+    // the first block and after it.
+    for (const bool prepared : { false, true })
+    {
+        if (prepared)
+            p.prepareToPlay (48000.0, 256);
+        for (auto* param : p.getParameters())
+        {
+            auto& kd = *dynamic_cast<KD_NewFloatParameter*> (param);
+            for (float v : { 0.0f, 1.0f / 23.0f, 0.25f, 0.5f, 0.77f, 1.0f })
+            {
+                const auto text = kd.getText (v, 100);
+                EXPECT_FALSE (text.isEmpty()) << kd.paramID << " " << v;
+                EXPECT_EQ (kd.getText (kd.getValueForText (text), 100), text) << kd.paramID << " " << v;
+            }
+        }
+    }
 }
 
 // A host may send anything: values are kept inside 0 ... 1 and a non-finite one changes nothing.
