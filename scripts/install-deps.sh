@@ -24,3 +24,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# Ardour 7 hosts the plug-in in one of the host tests (ardour7-lua, headless). It is large and not
+# on every architecture, so a failure here only leaves that test skipped.
+if ! dpkg-query -W -f='${Status}' ardour 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  install_ardour() { $SUDO apt-get install -y -q --no-install-recommends ardour; }
+  install_ardour || { $SUDO apt-get update -q && install_ardour; } \
+    || echo "install-deps: the ardour package could not be installed; the Ardour host test will be skipped" >&2
+fi
