@@ -117,6 +117,8 @@ private:
     void designCircuit (double designRate);
 
     void addParameters();
+    // The state document, with or without the project's window size and HQ switch.
+    void writeStateDocument (juce::XmlElement& element, bool withProjectSettings);
     void processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples);
     void blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);

@@ -19,7 +19,7 @@ void TheBrimlowAudioProcessor::loadStartupPreset()
     if (file != juce::File())
     {
         initPresetFile = file;
-        presetName = {};
+        presetName = juce::String();
         loadPresetFile (initPresetFile);
     }
 

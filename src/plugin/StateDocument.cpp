@@ -28,8 +28,10 @@ float normalisedFromDocument (double value, float fallback)
 
 void TheBrimlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Always the host's document, with window size and HQ: the preset code's writingUserPreset
+    // only concerns its own call, even while a host saves from another thread meanwhile.
     juce::XmlElement element (names::tag);
-    writeStateXml (element);
+    writeStateDocument (element, true);
     copyXmlToBinary (element, destData);
 }
 
@@ -57,7 +59,12 @@ void TheBrimlowAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
 {
-    element.setAttribute (names::presetName, presetName);
+    writeStateDocument (element, ! writingUserPreset.load());
+}
+
+void TheBrimlowAudioProcessor::writeStateDocument (juce::XmlElement& element, bool withProjectSettings)
+{
+    element.setAttribute (names::presetName, presetName.get());
     element.setAttribute (names::majorVersion, 1);
     element.setAttribute (names::minorVersion, 0);
     element.setAttribute (names::revisionVersion, 0);
@@ -70,7 +77,7 @@ void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
             element.setAttribute (attributeName (*parameter), (double) parameter->getValue());
     }
 
-    if (! writingUserPreset)
+    if (withProjectSettings)
     {
         element.setAttribute (names::width, newCurrentWidth);
         element.setAttribute (names::height, newCurrentHeight);

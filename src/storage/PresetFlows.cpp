@@ -111,7 +111,7 @@ void PresetFlows::writeUserPreset (const juce::File& chosen)
         file = file.getSiblingFile (file.getFileName() + ".aup");
 
     const auto name = file.getFileNameWithoutExtension();
-    const auto previousName = session.presetName;
+    const juce::String previousName = session.presetName;
     session.presetName = name;
 
     juce::XmlElement element (stateDocument::tag);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "storage/PluginSettings.h"
+#include "storage/SharedString.h"
 
 #include <juce_core/juce_core.h>
+
+#include <atomic>
 
 // What the preset flows work on: the settings record and the preset bookkeeping of one plug-in
 // instance, which outlive the editor, and the state document they read and write. The processor
@@ -20,8 +23,10 @@ public:
     // Applies a preset file; a file that is missing or not a preset changes nothing (false).
     virtual bool loadPresetFile (const juce::File& file) = 0;
 
-    juce::String presetName;
-    bool writingUserPreset = false;
+    // Read by getStateInformation, which a host may call from a thread of its own while the
+    // message thread changes them.
+    SharedString presetName;
+    std::atomic<bool> writingUserPreset { false };
 
     PluginSettings pluginSettings;
     juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset

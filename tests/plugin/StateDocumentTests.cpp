@@ -3,6 +3,9 @@
 #include "support/DataHome.h"
 #include "support/StateDocuments.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 // A host block holding the given XML text in JUCE's binary wrapper ("VC2!", n, text, zero byte).
@@ -301,4 +304,42 @@ TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
         EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.2f) << file.getFullPathName();
         EXPECT_EQ (p.presetName, "Kept");
     }
+}
+// A host may save its project from a thread of its own while the message thread saves a preset or
+// renames the current one: the host's document is whole (size and HQ included) and its preset name
+// is one of the names actually set, never a torn or freed one.
+TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
+{
+    TheBrimlowAudioProcessor p;
+    p.newCurrentWidth = 900;
+    const juce::String names[] = { juce::String::repeatedString ("Crunch ", 40), juce::String::repeatedString ("Lead ", 60) };
+
+    // The preset code's flag says nothing about a host save made meanwhile.
+    p.writingUserPreset = true;
+    auto whileWritingPreset = stateDocumentOf (p);
+    p.writingUserPreset = false;
+    ASSERT_NE (whileWritingPreset, nullptr);
+    EXPECT_EQ (whileWritingPreset->getIntAttribute ("newCurrentWidth"), 900);
+    EXPECT_TRUE (whileWritingPreset->hasAttribute ("isHQ"));
+
+    std::atomic<bool> stop { false };
+    std::thread host ([&]
+    {
+        while (! stop.load())
+        {
+            auto document = stateDocumentOf (p);
+            ASSERT_NE (document, nullptr);
+            const auto name = document->getStringAttribute ("presetName");
+            ASSERT_TRUE (name.isEmpty() || name == names[0] || name == names[1]);
+            ASSERT_TRUE (document->hasAttribute ("newCurrentWidth"));
+        }
+    });
+    for (int i = 0; i < 20000; ++i)
+    {
+        p.presetName = names[i % 2];
+        p.writingUserPreset = (i % 3) == 0;
+    }
+    p.writingUserPreset = false;
+    stop = true;
+    host.join();
 }
