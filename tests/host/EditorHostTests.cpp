@@ -44,8 +44,13 @@ struct HostWindow
 
     ~HostWindow()
     {
+        // JUCE's X11 embedding answers a configure event with an asynchronous call on its own
+        // this: let the pending ones run while the host window still exists.
         if (editor != nullptr)
+        {
+            pump (100);
             editor->removeFromDesktop();
+        }
         editor.reset();
         pump (50);
     }
