@@ -168,11 +168,25 @@ std::unique_ptr<juce::XmlElement> savedPluginDocument (const juce::File& session
     return nullptr;
 }
 
+// Ardour's own processes cannot load a bundle built with AddressSanitizer (its runtime would have
+// to come first in Ardour), so sanitizer builds leave this test to the plain build.
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define BRIMLOW_ADDRESS_SANITIZER 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+ #define BRIMLOW_ADDRESS_SANITIZER 1
+#endif
+
 class ArdourSession : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+       #if defined(BRIMLOW_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "Ardour cannot load a plug-in built with AddressSanitizer; the plain build runs this test";
+       #endif
         ardourLua = findOnPath ("ardour7-lua");
         if (! ardourLua.existsAsFile())
             GTEST_SKIP() << "Ardour 7 is not installed (Debian package \"ardour\", which provides ardour7-lua); "
