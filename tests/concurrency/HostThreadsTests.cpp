@@ -126,11 +126,13 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
         }
     });
 
-    // The message thread: the editor's timers and the host asking for parameter texts.
+    // The message thread: the editor's timers, the user dragging the window's corner, and the host
+    // asking for parameter texts.
     const auto end = juce::Time::getMillisecondCounter() + 1500;
-    while (juce::Time::getMillisecondCounter() < end)
+    for (int step = 0; juce::Time::getMillisecondCounter() < end; ++step)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        editor->setSize (step % 2 == 0 ? 840 : 700, step % 2 == 0 ? 720 : 600);
         for (auto* parameter : parameters)
             juce::ignoreUnused (parameter->getCurrentValueAsText());
         juce::ignoreUnused (processor->getCircuitName(), processor->getLatencySamples());
