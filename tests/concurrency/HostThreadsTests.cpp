@@ -135,7 +135,7 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
         editor->setSize (step % 2 == 0 ? 840 : 700, step % 2 == 0 ? 720 : 600);
         for (auto* parameter : parameters)
             juce::ignoreUnused (parameter->getCurrentValueAsText());
-        juce::ignoreUnused (processor->getCircuitName(), processor->getLatencySamples());
+        juce::ignoreUnused (processor->getCircuitName());
     }
 
     stop = true;
