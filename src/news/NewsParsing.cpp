@@ -68,7 +68,7 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
         || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
         return false;
 
-    int depth = 0, digitRun = 0;
+    int depth = 0, digitRun = 0, exponentDigits = -1; // -1: not in an exponent
     bool inString = false, escaped = false;
 
     for (std::size_t i = 0; i < size; ++i)
@@ -90,7 +90,20 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
             continue;
         }
 
-        digitRun = (c >= '0' && c <= '9') ? digitRun + 1 : 0;
+        const bool digit = c >= '0' && c <= '9';
+
+        // An exponent's digits go into an int in JUCE's number reader: keep them few.
+        if ((c == 'e' || c == 'E') && digitRun > 0)
+            exponentDigits = 0;
+        else if (exponentDigits >= 0 && digit)
+            ++exponentDigits;
+        else if (! ((c == '+' || c == '-') && exponentDigits == 0))
+            exponentDigits = -1;
+
+        if (exponentDigits > newslimits::maxExponentDigits)
+            return false;
+
+        digitRun = digit ? digitRun + 1 : 0;
 
         if (digitRun > newslimits::maxDigitRun)
             return false;

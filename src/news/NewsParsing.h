@@ -9,6 +9,7 @@ namespace newslimits
 {
 constexpr int maxNesting = 16;      // brackets and braces inside each other
 constexpr int maxDigitRun = 18;     // digits in a row; longer numbers overflow the JSON reader
+constexpr int maxExponentDigits = 4; // digits of an exponent; ten overflow the JSON reader
 constexpr int maxItems = 100;       // kept items
 constexpr int maxTitleLength = 200; // characters
 } // namespace newslimits
@@ -17,7 +18,8 @@ constexpr int maxTitleLength = 200; // characters
 juce::String newsLinkSuffix (const juce::String& productTag);
 
 // True when the bytes are safe to hand to the JSON reader: valid UTF-8 without NUL bytes,
-// nesting no deeper than maxNesting and no run of digits longer than maxDigitRun outside strings.
+// nesting no deeper than maxNesting, no run of digits longer than maxDigitRun and no exponent longer
+// than maxExponentDigits outside strings.
 bool passesJsonPreChecks (const void* data, std::size_t size);
 
 // The news items of a server answer, in order: elements tagged productTag or "news" (exactly),

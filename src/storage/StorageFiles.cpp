@@ -53,7 +53,8 @@ double parseDoubleLikeJuce (const juce::String& text)
         return text.getDoubleValue();
 
     const auto start = text.getCharPointer();
-    return (juce::String (start, significant) + juce::String::repeatedString ("9", maxExponentDigits) + juce::String (p))
+    return (juce::String (start, significant) + juce::String::repeatedString ("9", maxExponentDigits)
+            + juce::String (p, text.getCharPointer().findTerminatingNull()))
         .getDoubleValue();
 }
 
@@ -73,8 +74,10 @@ juce::String textFromRootElement (const juce::String& text)
             ++p;
             continue;
         }
+        // The rest is copied byte for byte: juce::String (p) alone measures invalid UTF-8 one way
+        // and copies it another, and writes past its buffer.
         if (*p != '<' || (p[1] != '?' && p[1] != '!'))
-            return *p == '<' ? juce::String (p) : juce::String();
+            return *p == '<' ? juce::String (p, text.getCharPointer().findTerminatingNull()) : juce::String();
 
         const bool comment = p[1] == '!' && p[2] == '-' && p[3] == '-';
         const bool instruction = p[1] == '?';
@@ -89,6 +92,10 @@ juce::String textFromRootElement (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
 {
+    // Text that is not valid UTF-8 is no XML document, and JUCE's own string copies overrun on it.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+        return nullptr;
+
     if (! text.trimEnd().endsWithChar ('>') || textFromRootElement (text).contains ("<?"))
         return nullptr;
 

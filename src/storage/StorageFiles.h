@@ -32,7 +32,8 @@ juce::String textFromRootElement (const juce::String& text);
 
 // Parses a whole XML document and returns its root element only when the text is well-formed as
 // far as JUCE's parser can tell: no parse error reported, and the text ends with a closing '>'
-// (JUCE's parser accepts a document cut off inside its root's start tag). A processing
+// (JUCE's parser accepts a document cut off inside its root's start tag). Text that is not valid
+// UTF-8 is refused. A processing
 // instruction after the prolog is refused as well: JUCE's parser never returns from one that is
 // followed by text inside an element ("<a><?pi?>x</a>"), and no file read here holds one.
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text);

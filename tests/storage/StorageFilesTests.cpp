@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace
@@ -61,10 +62,11 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         { "<A b=\"1\"", nullptr },
         { "text", nullptr },
         { "<?xml version=\"1.0\"", nullptr },
+        { "<A b=\"\xc0\x80x\"/>", nullptr }, // not UTF-8 (an overlong zero)
     };
     for (const auto& c : cases)
     {
-        const auto root = velmora::parseWellFormedXml (juce::String::fromUTF8 (c.text));
+        const auto root = velmora::parseWellFormedXml (juce::String::fromUTF8 (c.text, (int) std::strlen (c.text)));
         if (c.rootTag == nullptr)
         {
             EXPECT_TRUE (root == nullptr) << c.text;
