@@ -62,7 +62,7 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         { "<A b=\"1\"", nullptr },
         { "text", nullptr },
         { "<?xml version=\"1.0\"", nullptr },
-        { "<A b=\"\xc0\x80x\"/>", nullptr }, // not UTF-8 (an overlong zero)
+        { "<A b=\"x\xe0\"/>", nullptr }, // not UTF-8 (a sequence cut short)
     };
     for (const auto& c : cases)
     {
