@@ -130,14 +130,14 @@ TheBrimlowAudioProcessorEditor::~TheBrimlowAudioProcessorEditor()
 
 void TheBrimlowAudioProcessorEditor::buildPresetBar()
 {
-    struct ButtonSpec
+    struct PresetBarButton
     {
         std::unique_ptr<velmora::KD_TextButton>& button;
         const char* name;
         juce::String text;
     };
 
-    const ButtonSpec buttons[] = {
+    const PresetBarButton buttons[] = {
         { prevButton, "prevButton", juce::String::charToString (res::icons::caretLeft) },
         { nextButton, "nextButton", juce::String::charToString (res::icons::caretRight) },
         { saveButton, "saveButton", juce::String::charToString (res::icons::floppy) },
@@ -147,14 +147,14 @@ void TheBrimlowAudioProcessorEditor::buildPresetBar()
         { hqButton, "hqButton", "HQ" },
     };
 
-    for (const auto& spec : buttons)
+    for (const auto& entry : buttons)
     {
-        spec.button = std::make_unique<velmora::KD_TextButton> (cream, cream);
-        addAndMakeVisible (*spec.button);
-        spec.button->setName (spec.name);
-        spec.button->setButtonText (spec.text);
-        spec.button->setClickingTogglesState (true);
-        spec.button->addListener (this);
+        entry.button = std::make_unique<velmora::KD_TextButton> (cream, cream);
+        addAndMakeVisible (*entry.button);
+        entry.button->setName (entry.name);
+        entry.button->setButtonText (entry.text);
+        entry.button->setClickingTogglesState (true);
+        entry.button->addListener (this);
     }
 
     hqButton->setColour (juce::TextButton::textColourOnId, cream);
