@@ -23,10 +23,24 @@ public:
         writeIndex = 0;
     }
 
+    // The write index runs from 1 to length: a write at length wraps to the start.
     void write (float x) noexcept
     {
-        buffer[(size_t) (writeIndex % length)] = x;
-        writeIndex = (writeIndex % length) + 1;
+        const int i = writeIndex < length ? writeIndex : 0;
+        buffer[(size_t) i] = x;
+        writeIndex = i + 1;
+    }
+
+    // A block through the line: each sample is read at the delay before the input is written, as
+    // read and write one by one would. in and out may be the same buffer.
+    void process (const float* in, float* out, int numSamples, float delay) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = in[i];
+            out[i] = read (delay);
+            write (x);
+        }
     }
 
     // Linear interpolation between the two samples around the fractional delay.

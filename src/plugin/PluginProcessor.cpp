@@ -199,7 +199,7 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
     // delay lines are cleared by the design that every switch to HQ goes through, so they are only
     // fed while HQ is on.
     constexpr int chunk = 256;
-    float mixes[chunk], powers[chunk];
+    float mixes[chunk], powers[chunk], delayed[chunk];
     for (int offset = 0; offset < numSamples; offset += chunk)
     {
         const int n = juce::jmin (chunk, numSamples - offset);
@@ -215,23 +215,14 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
             const float* d = dryIn[ch] + offset;
             if (hqActive)
             {
-                auto& line = dryDelayLines[(size_t) ch];
-                for (int i = 0; i < n; ++i)
-                {
-                    const float dry = line.read (latency);
-                    line.write (d[i]);
-                    const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dry;
-                    o[i] = powers[i] * y + (1.0f - powers[i]) * dry;
-                }
+                dryDelayLines[(size_t) ch].process (d, delayed, n, latency);
+                d = delayed;
             }
-            else
+            for (int i = 0; i < n; ++i)
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float dry = d[i];
-                    const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dry;
-                    o[i] = powers[i] * y + (1.0f - powers[i]) * dry;
-                }
+                const float dry = d[i];
+                const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dry;
+                o[i] = powers[i] * y + (1.0f - powers[i]) * dry;
             }
         }
     }
@@ -265,14 +256,10 @@ void TheBrimlowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     const auto delay = (float) getLatencySamples();
     for (int ch = 0; ch < juce::jmin (numIn, buffer.getNumChannels(), (int) dryDelayLines.size()); ++ch)
     {
-        auto& line = dryDelayLines[(size_t) ch];
         auto* data = buffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-        {
-            const float x = std::isfinite (data[i]) ? data[i] : 0.0f;
-            data[i] = line.read (delay);
-            line.write (x);
-        }
+            data[i] = std::isfinite (data[i]) ? data[i] : 0.0f;
+        dryDelayLines[(size_t) ch].process (data, data, numSamples, delay);
     }
 }
 
