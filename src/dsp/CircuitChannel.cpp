@@ -357,10 +357,8 @@ void CircuitChannel::runStereo (CircuitChannel& left, CircuitChannel& right, flo
         {
             for (int i = 0; i < n; ++i)
             {
-                float yl, yr;
-                DiodeClipperSolver::solvePair (l.solver, cl[i], yl, r.solver, cr[i], yr);
-                xl[i] = l.outputStages (yl, hl[i], outputGain);
-                xr[i] = r.outputStages (yr, hr[i], outputGain);
+                xl[i] = l.outputStages (l.solver.solve (cl[i]), hl[i], outputGain);
+                xr[i] = r.outputStages (r.solver.solve (cr[i]), hr[i], outputGain);
             }
         }
         else

@@ -52,8 +52,8 @@ TypeSet buildTypes (double designRate, bool exact)
         buildAsymmetricTable (type->positive, type->negative, type->asymmetric);
         if (! exact)
         {
-            type->positive.buildStartTable (type->start);
-            type->positive.useStartTable (&type->start);
+            type->positive.buildRootTable (type->roots);
+            type->positive.useRootTable (&type->roots);
         }
     }
 

@@ -25,13 +25,13 @@ struct ClipperRecords
 };
 
 // One circuit type's records at one design rate; immutable once in the cache. The solver of the
-// shared records starts its solves from their start table; the exact ones have none.
+// shared records reads its roots from their root table; the exact ones have none.
 struct ClipTypeRecords
 {
     DiodeClipperSolver positive; // also the solver
     DiodeClipperSolver negative;
     ClipTable asymmetric {};
-    StartTable start {};
+    RootTable roots {};
 };
 
 class ClipTableBank

@@ -46,27 +46,47 @@ void DiodeClipperSolver::buildClipTable()
         table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
 }
 
-void DiodeClipperSolver::buildStartTable (StartTable& out) const
+void DiodeClipperSolver::buildRootTable (RootTable& out) const
 {
-    // The equation without the capacitor: a unit coefficient and no state make the right-hand side
-    // the grid point itself. Each point starts from the one below it; a point that runs out of
-    // steps (the first, from 0) carries on from where it stopped.
-    Lane free = lane();
-    free.F = 1.0;
-    free.s = 0.0;
-    double v = 0.0;
-    for (int i = 0; i < kStartTableSize; ++i)
+    // The equation without the capacitor's history: g(v) = v + k sinh(u) = h, u = v / (n Vt). Each
+    // point's root comes from Newton's method with the library's functions, run to the last few
+    // bits from the root below it (the first from where the sinh term alone would reach h).
+    const double a = nVt;
+    double v = -a * std::asinh (kRootRange / std::max (k, 1e-300));
+    v = std::max (v, -kRootRange);
+    for (int i = 0; i < kRootTableSize; ++i)
     {
-        const double h = startTablePoint (i);
-        for (bool settled = false; ! settled;)
+        const double h = rootTablePoint (i);
+        for (int step = 0; step < 1000; ++step)
         {
-            Newton newton (free, h, v);
-            while (! newton.done)
-                newton.step<true> (free);
-            settled = newton.steps < stepLimit;
-            v = newton.next;
+            const double u = v / a;
+            const double next = v - (h - k * std::sinh (u) - v) / (-1.0 - slope * std::cosh (u));
+            const bool settled = std::abs (next - v) <= 1e-15 * std::max (1.0, std::abs (v));
+            v = next;
+            if (settled)
+                break;
         }
-        out[static_cast<size_t> (i)] = static_cast<float> (v);
+
+        // Taylor series of the inverse function v(h) at the root, from g's own series
+        // g(v + e) = h + A1 e + A2 e^2 + ... by series reversion.
+        const double u = v / a;
+        const double ch = std::cosh (u), sh = std::sinh (u);
+        const double A1 = 1.0 + k / a * ch;
+        const double A2 = k / (a * a) * sh / 2.0;
+        const double A3 = k / (a * a * a) * ch / 6.0;
+        const double A4 = k / (a * a * a * a) * sh / 24.0;
+        const double A5 = k / (a * a * a * a * a) * ch / 120.0;
+        const double B1 = 1.0 / A1;
+        const double B2 = B1 * B1, B3 = B2 * B1, B5 = B3 * B2, B7 = B5 * B2, B9 = B7 * B2;
+        double* c = out[static_cast<size_t> (i)].c;
+        c[0] = v;
+        c[1] = B1;
+        c[2] = -A2 * B3;
+        c[3] = (2.0 * A2 * A2 - A1 * A3) * B5;
+        c[4] = (5.0 * A1 * A2 * A3 - A1 * A1 * A4 - 5.0 * A2 * A2 * A2) * B7;
+        c[5] = (6.0 * A1 * A1 * A2 * A4 + 3.0 * A1 * A1 * A3 * A3 + 14.0 * A2 * A2 * A2 * A2 - A1 * A1 * A1 * A5
+                - 21.0 * A1 * A2 * A2 * A3)
+               * B9;
     }
 }
 

@@ -59,31 +59,39 @@ inline float lookupClipTable (const ClipTable& table, float x)
     return (1.0f - f) * left + f * right;
 }
 
-// Start values for the per-sample solve: the solution v of v + k sinh(v / (n Vt)) = h without the
-// capacitor's history, on an even grid of h over -12 ... 12 V (the op-amp swing and the capacitor
-// state stay well inside). From there the first Newton step nearly always meets the tolerance; from
-// the clip table it takes two to four steps, and now and then tens.
-inline constexpr int kStartTableSize = 4096;
-inline constexpr double kStartRange = 12.0;
-using StartTable = std::array<float, kStartTableSize>;
+// Roots of the clipper's equation v + k sinh(v / (n Vt)) = h without the capacitor's history, held
+// as a Taylor series of v(h) at each point of an even grid over -12 ... 12 V (the op-amp swing and
+// the capacitor state stay well inside). Read at the nearest point, the fifth-degree series meets
+// the root to about 2e-11 V, closer than Newton's method with its 1e-5 stopping step does, in a
+// short chain of multiplies and adds that needs neither exp nor a division.
+inline constexpr int kRootTableSize = 2048;
+inline constexpr double kRootRange = 12.0;
+inline constexpr double kRootSpacing = 2.0 * kRootRange / (kRootTableSize - 1);
 
-inline double startTablePoint (int i)
+struct RootSeries
 {
-    return -kStartRange + (2.0 * kStartRange / (kStartTableSize - 1)) * static_cast<double> (i);
+    double c[6]; // v(point + d) = c0 + c1 d + ... + c5 d^5
+};
+using RootTable = std::array<RootSeries, kRootTableSize>;
+
+inline double rootTablePoint (int i)
+{
+    return -kRootRange + kRootSpacing * static_cast<double> (i);
 }
 
-// Linear interpolation; any input, NaN included, reads a point inside the table.
-inline double lookupStartTable (const StartTable& table, double h)
+// The root for h; only for |h| <= kRootRange.
+VELMORA_ALWAYS_INLINE double evaluateRootTable (const RootTable& table, double h)
 {
-    constexpr double scale = (kStartTableSize - 1) / (2.0 * kStartRange);
-    constexpr double last = kStartTableSize - 1;
-    double pos = (h + kStartRange) * scale;
-    pos = pos > 0.0 ? pos : 0.0;
-    pos = pos < last ? pos : last;
-    const int i = std::min (static_cast<int> (pos), kStartTableSize - 2);
-    const double f = pos - static_cast<double> (i);
-    const double left = table[static_cast<size_t> (i)];
-    return left + f * (static_cast<double> (table[static_cast<size_t> (i + 1)]) - left);
+    const double pos = (h + kRootRange) * (1.0 / kRootSpacing);
+    const int i = static_cast<int> (pos + 0.5);
+    const double d = (pos - static_cast<double> (i)) * kRootSpacing;
+    const double* c = table[static_cast<size_t> (i)].c;
+    const double d2 = d * d;
+    // Paired terms (Estrin's scheme) keep the chain of dependent operations short.
+    const double low = c[0] + c[1] * d;
+    const double mid = c[2] + c[3] * d;
+    const double high = c[4] + c[5] * d;
+    return low + d2 * (mid + d2 * high);
 }
 
 // Table points: -10 + (20 / N) i in single precision (spaced 20 / N, while lookup spreads the N
@@ -100,7 +108,7 @@ class DiodeClipperSolver
 {
 public:
     // Loads a diode model and series resistance with state 0; the capacitor coefficient is kept, a
-    // start table is dropped.
+    // root table is dropped.
     void setDiode (double saturationCurrent, double ideality, double thermalVoltage, double resistance)
     {
         Is = saturationCurrent;
@@ -108,25 +116,26 @@ public:
         Vt = thermalVoltage;
         R = resistance;
         s = 0.0;
-        start = nullptr;
+        roots = nullptr;
         updateConstants();
     }
 
-    // F = I / (I + 1) of the capacitor (see capacitorCoefficient). Drops a start table.
+    // F = I / (I + 1) of the capacitor (see capacitorCoefficient). Drops a root table.
     void setCapacitorCoefficient (double f)
     {
         F = f;
-        start = nullptr;
+        roots = nullptr;
         updateConstants();
     }
 
-    // Solves the start table for this record's diode, resistance and capacitor coefficient.
-    void buildStartTable (StartTable& out) const;
+    // Solves the root table for this record's diode, resistance and capacitor coefficient.
+    void buildRootTable (RootTable& out) const;
 
-    // With a start table (built for this record, and outliving every copy of it) solve() starts
-    // from it instead of the clip table: the same roots to within the tolerance, in fewer steps.
-    void useStartTable (const StartTable* table) { start = table; }
-    bool hasStartTable() const { return start != nullptr; }
+    // With a root table (built for this record, and outliving every copy of it) solve() reads the
+    // root from it instead of running Newton's method from the clip table: the same roots to well
+    // within the method's tolerance. Inputs beyond the table still take Newton's method.
+    void useRootTable (const RootTable* table) { roots = table; }
+    bool hasRootTable() const { return roots != nullptr; }
 
     // Solves every table point upwards from -10 V, each from a start value of 0, carrying the state
     // from point to point; the record keeps the state of the last point.
@@ -139,59 +148,51 @@ public:
 
     float lookup (float x) const { return lookupClipTable (table, x); }
 
-    // One clipped sample: Newton from the start table, or else the clip table, on the unclamped input.
-    float solve (float x) { return static_cast<float> (solveEquation<true> (x, startValue (*this, table, x))); }
+    // One clipped sample: from the root table, or else by Newton from the clip table, on the
+    // unclamped input.
+    float solve (float x)
+    {
+        Lane l = lane();
+        const float y = l.solve (x);
+        s = l.s;
+        return y;
+    }
 
     // The same solve with the library's sinh and cosh throughout: the reference for solve().
     float solveReference (float x) { return static_cast<float> (solveEquation<false> (x, lookup (x))); }
 
-    // Two records' solves in step, for two channels at once: the same results as two solve() calls.
-    static void solvePair (DiodeClipperSolver& a, float xa, float& ya, DiodeClipperSolver& b, float xb, float& yb)
-    {
-        Lane la = a.lane(), lb = b.lane();
-        solvePair (la, xa, ya, lb, xb, yb);
-        a.s = la.s;
-        b.s = lb.s;
-    }
-
     // What a solve reads and advances, copied out of a record so that a block of samples can keep it
-    // in registers; the table stays where it is. Its Newton steps are the record's own.
+    // in registers; the tables stay where they are. Its solves are the record's own.
     struct Lane
     {
         double F, s, k, nVt, slope, invNVt, halfK, halfSlope;
         const ClipTable* table;
-        const StartTable* start;
+        const RootTable* roots;
 
+        // v + k sinh(v / (n Vt)) = F (x - s) + s from the root table where it reaches, else by
+        // Newton from the clip table at x; advances s.
         VELMORA_ALWAYS_INLINE float solve (float x)
         {
-            Newton newton (*this, x, startValue (*this, *table, x));
-            while (! newton.done)
-                newton.step<true> (*this);
-            return static_cast<float> (newton.finish (*this));
+            const double h = F * (static_cast<double> (x) - s) + s;
+            double v;
+            if (roots != nullptr && std::abs (h) <= kRootRange) // NaN takes Newton's method
+            {
+                v = evaluateRootTable (*roots, h);
+            }
+            else
+            {
+                Newton newton (*this, x, lookupClipTable (*table, x));
+                while (! newton.done)
+                    newton.step<true> (*this);
+                v = newton.next;
+            }
+            s = nextState (s, v);
+            return static_cast<float> (v);
         }
     };
 
-    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table, start }; }
+    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table, roots }; }
     void setState (const Lane& l) { s = l.s; }
-
-    // Two lanes' solves: both Newton loops run side by side while both are busy, then the one left
-    // finishes alone. Each lane takes exactly the steps it would take on its own.
-    VELMORA_ALWAYS_INLINE static void solvePair (Lane& a, float xa, float& ya, Lane& b, float xb, float& yb)
-    {
-        Newton na (a, xa, startValue (a, *a.table, xa));
-        Newton nb (b, xb, startValue (b, *b.table, xb));
-        while (! (na.done || nb.done))
-        {
-            na.step<true> (a);
-            nb.step<true> (b);
-        }
-        while (! na.done)
-            na.step<true> (a);
-        while (! nb.done)
-            nb.step<true> (b);
-        ya = static_cast<float> (na.finish (a));
-        yb = static_cast<float> (nb.finish (b));
-    }
 
     // v + 2 F R Is sinh(v / (n Vt)) = F (x - s) + s by Newton's method from vs; advances s.
     template <bool fast>
@@ -212,15 +213,8 @@ public:
     const ClipTable& getTable() const { return table; }
 
 private:
-    // Where a solve of x starts: the start table at the equation's right-hand side, or the clip
-    // table at x.
-    template <class Record>
-    VELMORA_ALWAYS_INLINE static double startValue (const Record& r, const ClipTable& clipTable, float x)
-    {
-        if (r.start != nullptr)
-            return lookupStartTable (*r.start, r.F * (static_cast<double> (x) - r.s) + r.s);
-        return lookupClipTable (clipTable, x);
-    }
+    // The capacitor's state after a solve that found v.
+    VELMORA_ALWAYS_INLINE static double nextState (double s, double v) { return 2.0 * v - s; }
 
     // One solve in progress: stops when a step moves less than 1e-5 or after 100 further steps.
     struct Newton
@@ -261,7 +255,7 @@ private:
         template <class Record>
         VELMORA_ALWAYS_INLINE double finish (Record& r) const
         {
-            r.s = 2.0 * next - r.s;
+            r.s = nextState (r.s, next);
             return next;
         }
 
@@ -299,7 +293,7 @@ private:
     double halfSlope = 0.0;
 
     ClipTable table {};
-    const StartTable* start = nullptr;
+    const RootTable* roots = nullptr;
 };
 
 // Fills out from two side tables: inputs with the sign bit clear (0 included) read the positive side.

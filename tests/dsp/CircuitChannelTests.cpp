@@ -29,8 +29,8 @@ std::vector<float> run (CircuitChannel& channel, const std::vector<float>& input
 }
 
 // How closely two channels must agree: to the bit, or (a prebuilt bank against tables solved in
-// place with the library's functions, and solves from the start table against solves from the clip
-// table) the clipper tables within a unit in the last place, the states and the output within
+// place with the library's functions, and solves from the root table against Newton's method from
+// the clip table) the clipper tables within a unit in the last place, the states and the output within
 // -120 dBFS.
 enum class Match
 {

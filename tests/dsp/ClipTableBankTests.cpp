@@ -134,10 +134,10 @@ TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
         EXPECT_EQ (hot.positive->getSaturationCurrent(), kDiodeSetA.Is);
         EXPECT_EQ (hot.negative->getResistance(), 2.0 * kDiodeSetA.R);
         EXPECT_EQ (fat.solver->getIdeality(), kDiodeSetB.n);
-        // Only the shared solvers start from a start table; the exact ones solve as they always did.
+        // Only the shared solvers read a root table; the exact ones solve as they always did.
         for (int type = 0; type < kNumCircuitTypes; ++type)
-            EXPECT_EQ (bank->forType (type).solver->hasStartTable(), ! bank->isExact()) << type;
-        EXPECT_FALSE (hot.negative->hasStartTable());
+            EXPECT_EQ (bank->forType (type).solver->hasRootTable(), ! bank->isExact()) << type;
+        EXPECT_FALSE (hot.negative->hasRootTable());
     }
     for (int type = 0; type < kNumCircuitTypes; ++type)
     {

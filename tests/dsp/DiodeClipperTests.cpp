@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include <algorithm>
 
@@ -112,10 +113,15 @@ double exactSolution (const DiodeClipperSolver& r, double x)
     return static_cast<double> (0.5L * (lo + hi));
 }
 
+// By Newton's method from the clip table, and from the root table of a bank's record (whose inputs
+// beyond its range take Newton's method).
 TEST (DiodeClipper, SolveConvergesFromTheTableEvenBeyondItsRange)
 {
+    ClipTableBank bank;
+    bank.build (48000.0);
     for (const auto& record : { builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R),
-                                builtRecord (48000.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R) })
+                                builtRecord (48000.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R),
+                                *bank.forType (0).solver, *bank.forType (2).solver })
     {
         DiodeClipperSolver solver = record;
         for (float x : { 0.0f, 0.3f, -1.5f, 4.0f, 8.0f, -8.0f, 12.0f, -14.0f, 0.01f })
@@ -141,7 +147,7 @@ TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
     for (int type = 0; type < 3; ++type) // "Hot" brings the one-diode record
     {
         DiodeClipperSolver fast = *bank.forType (type).solver;
-        fast.useStartTable (nullptr); // both from the clip table
+        fast.useRootTable (nullptr); // both from the clip table
         DiodeClipperSolver reference = fast;
         std::int64_t worst = 0;
         size_t differing = 0;
@@ -158,10 +164,10 @@ TEST (DiodeClipper, FastSolveMatchesTheLibraryHyperbolicsOverALongDrivenSignal)
     }
 }
 
-// From the start table the solves land on the same roots as from the clip table, within the
-// Newton tolerance: far below -120 dBFS, also where the clip table is a poor start (low rates, hot
-// drive, jumps) and for inputs beyond the table.
-TEST (DiodeClipper, SolvesFromTheStartTableMatchSolvesFromTheClipTable)
+// From the root table the solves land on the same roots as Newton's method from the clip table,
+// within its tolerance: far below -120 dBFS, also where the clip table is a poor start (low rates,
+// hot drive, jumps) and for inputs beyond the table.
+TEST (DiodeClipper, SolvesFromTheRootTableMatchSolvesFromTheClipTable)
 {
     for (double rate : { 32000.0, 48000.0, 96000.0 })
     {
@@ -171,9 +177,9 @@ TEST (DiodeClipper, SolvesFromTheStartTableMatchSolvesFromTheClipTable)
         for (int type = 0; type < 3; ++type)
         {
             DiodeClipperSolver fast = *bank.forType (type).solver;
-            ASSERT_TRUE (fast.hasStartTable());
+            ASSERT_TRUE (fast.hasRootTable());
             DiodeClipperSolver reference = fast;
-            reference.useStartTable (nullptr);
+            reference.useRootTable (nullptr);
             double worst = 0.0;
             for (size_t i = 0; i < notes.size(); ++i)
             {
@@ -186,28 +192,34 @@ TEST (DiodeClipper, SolvesFromTheStartTableMatchSolvesFromTheClipTable)
     }
 }
 
-// Start values for any input, NaN and infinities included, lie inside the table's range.
-TEST (DiodeClipper, StartTableLookupStaysInsideForAnyInput)
+// The root table's series meet the roots of v + k sinh(v / (n Vt)) = h everywhere between its
+// points, for every record and at low and high rates, out to the ends of its range.
+TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
 {
-    ClipTableBank bank;
-    bank.build (48000.0);
-    const DiodeClipperSolver& solver = *bank.forType (0).solver;
-    StartTable table {};
-    solver.buildStartTable (table);
-    const double inf = std::numeric_limits<double>::infinity();
-    for (double h : { -inf, -1e300, -12.0, 0.0, 12.0, 1e300, inf, std::numeric_limits<double>::quiet_NaN() })
+    auto table = std::make_unique<RootTable>();
+    for (double rate : { 32000.0, 48000.0, 96000.0 })
     {
-        const double v = lookupStartTable (table, h);
-        EXPECT_TRUE (std::isfinite (v)) << h;
-        EXPECT_LE (std::abs (v), 12.0) << h;
-    }
-    // The table holds the roots: v + k sinh(v / (n Vt)) = h at its points.
-    const double k = 2.0 * solver.getCapacitorCoefficient() * solver.getResistance() * solver.getSaturationCurrent();
-    const double nVt = solver.getIdeality() * solver.getThermalVoltage();
-    for (int i : { 0, 1000, 2047, 2048, 3000, kStartTableSize - 1 })
-    {
-        const double v = table[static_cast<size_t> (i)];
-        EXPECT_NEAR (v + k * std::sinh (v / nVt), startTablePoint (i), 1e-4 * (1.0 + k / nVt * std::cosh (v / nVt))) << i;
+        ClipTableBank bank;
+        bank.build (rate);
+        for (int type = 0; type < kNumCircuitTypes; ++type)
+        {
+            const DiodeClipperSolver& record = *bank.forType (type).solver;
+            record.buildRootTable (*table);
+            const long double k = 2.0L * record.getCapacitorCoefficient() * record.getResistance() * record.getSaturationCurrent();
+            const long double nVt = static_cast<long double> (record.getIdeality()) * record.getThermalVoltage();
+            double worst = 0.0;
+            constexpr int probes = 3001; // not a multiple of the grid: every offset from the points
+            for (int j = 0; j < probes; ++j)
+            {
+                const double h = -kRootRange + 2.0 * kRootRange * j / (probes - 1);
+                const double v = evaluateRootTable (*table, h);
+                long double root = v;
+                for (int step = 0; step < 8; ++step)
+                    root -= (root + k * std::sinh (root / nVt) - h) / (1.0L + k / nVt * std::cosh (root / nVt));
+                worst = std::max (worst, std::abs (static_cast<double> (root) - v));
+            }
+            EXPECT_LT (worst, 1e-10) << rate << " Hz, type " << type;
+        }
     }
 }
 
