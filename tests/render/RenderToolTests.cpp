@@ -369,6 +369,75 @@ TEST_F (RenderToolTest, SettingsReachTheSound)
     }
 }
 
+// The levels in the summary are those of the files: the input as read, the output as written.
+TEST_F (RenderToolTest, SummaryLevelsAreThoseOfTheFiles)
+{
+    // "<name> -> <output>: in peak P dBFS, RMS R dBFS; out peak P dBFS, RMS R dBFS; ..."
+    auto printed = [] (const juce::String& summary, const char* side)
+    {
+        const auto part = summary.fromFirstOccurrenceOf (juce::String (side) + " peak ", false, false);
+        return std::pair { part.upToFirstOccurrenceOf (" ", false, false),
+                           part.fromFirstOccurrenceOf ("RMS ", false, false).upToFirstOccurrenceOf (" ", false, false) };
+    };
+    auto expectLevel = [] (const juce::String& text, double gain, const char* what)
+    {
+        SCOPED_TRACE (what);
+        if (gain <= 0.0)
+            EXPECT_EQ (text, "-inf");
+        else
+            EXPECT_NEAR (text.getDoubleValue(), 20.0 * std::log10 (gain), 0.051) << text;
+    };
+
+    struct Case
+    {
+        const char* name;
+        int channels;
+        double rate, seconds;
+        float rightGain;   // the right channel louder or quieter than the left
+        juce::StringArray options;
+    };
+    const Case cases[] = {
+        { "mono.wav", 1, 48000.0, 0.5, 1.0f, {} },
+        { "stereo-hq.wav", 2, 44100.0, 0.4, 3.0f, { "--set", "HQ=on", "--block", "100" } },
+        { "stereo-quiet-right.wav", 2, 48000.0, 0.3, 0.01f, { "--block", "37" } },
+        { "silence.wav", 1, 48000.0, 0.2, 1.0f, { "--set", "POWER=off" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto signal = guitarLike (c.channels, c.rate, c.seconds);
+        if (c.channels == 2)
+            signal.applyGain (1, 0, signal.getNumSamples(), c.rightGain);
+        if (juce::String (c.name).startsWith ("silence"))
+            signal.clear();
+        const auto input = file (c.name);
+        ASSERT_TRUE (writeAudio (input, signal, c.rate, 32));
+
+        const auto output = file (juce::String ("out-") + c.name);
+        auto args = c.options;
+        args.addArray ({ "--bits", "32", input.getFullPathName(), "-o", output.getFullPathName() });
+        const auto r = render (args);
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+
+        for (const auto& [side, audio] : { std::pair { "in", readAudio (input) }, std::pair { "out", readAudio (output) } })
+        {
+            SCOPED_TRACE (side);
+            const auto& b = audio.buffer;
+            double peak = 0.0, sumOfSquares = 0.0;
+            for (int ch = 0; ch < b.getNumChannels(); ++ch)
+                for (int i = 0; i < b.getNumSamples(); ++i)
+                {
+                    peak = std::max (peak, (double) std::abs (b.getSample (ch, i)));
+                    sumOfSquares += (double) b.getSample (ch, i) * b.getSample (ch, i);
+                }
+            const auto [peakText, rmsText] = printed (r.output, side);
+            expectLevel (peakText, peak, "peak");
+            expectLevel (rmsText, std::sqrt (sumOfSquares / ((double) b.getNumChannels() * b.getNumSamples())), "RMS");
+        }
+    }
+}
+
 // A float file may hold any number: one absurd sample neither crashes the render nor leaves the
 // output unbounded, at any input gain.
 TEST_F (RenderToolTest, AnAbsurdSampleInAFloatFileRendersBounded)

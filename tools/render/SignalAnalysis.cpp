@@ -27,9 +27,67 @@ SignalAnalysis::SignalAnalysis (juce::int64 total, double sampleRate, int column
 
 SignalAnalysis::~SignalAnalysis() = default;
 
+namespace
+{
+struct Levels
+{
+    float peak = 0.0f;
+    double sumOfSquares = 0.0;
+};
+
+// Peak and sum of squares of one channel's samples. The running values sit in eight independent
+// lanes, so that the loop runs in vector registers instead of waiting on one chain of additions;
+// a NaN is passed over by the peak, as std::max passes it over.
+Levels measure (const float* x, int n) noexcept
+{
+    constexpr int lanes = 8;
+    float peaks[lanes] = {};
+    double sums[lanes] = {};
+
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (int k = 0; k < lanes; ++k)
+        {
+            const float a = std::abs (x[i + k]);
+            peaks[k] = a > peaks[k] ? a : peaks[k];
+            sums[k] += (double) x[i + k] * x[i + k];
+        }
+    for (int k = 0; i < n; ++i, ++k)
+    {
+        const float a = std::abs (x[i]);
+        peaks[k] = a > peaks[k] ? a : peaks[k];
+        sums[k] += (double) x[i] * x[i];
+    }
+
+    Levels levels;
+    for (int k = 0; k < lanes; ++k)
+    {
+        levels.peak = std::max (levels.peak, peaks[k]);
+        levels.sumOfSquares += sums[k];
+    }
+    return levels;
+}
+} // namespace
+
 void SignalAnalysis::add (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
     const int channels = buffer.getNumChannels();
+    if (numSamples <= 0)
+        return;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto levels = measure (buffer.getReadPointer (ch, start), numSamples);
+        peak = std::max (peak, levels.peak);
+        sumOfSquares += levels.sumOfSquares;
+    }
+    valuesSeen += (juce::int64) channels * numSamples;
+
+    if (envelope.empty())
+    {
+        position += numSamples;
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i, ++position)
     {
@@ -37,16 +95,10 @@ void SignalAnalysis::add (const juce::AudioBuffer<float>& buffer, int start, int
         for (int ch = 0; ch < channels; ++ch)
         {
             const float x = buffer.getSample (ch, start + i);
-            peak = std::max (peak, std::abs (x));
-            sumOfSquares += (double) x * x;
             sum += x;
             lo = std::min (lo, x);
             hi = std::max (hi, x);
         }
-        valuesSeen += channels;
-
-        if (envelope.empty())
-            continue;
 
         const auto column = (size_t) std::min<juce::int64> ((juce::int64) envelope.size() - 1,
                                                             position * (juce::int64) envelope.size() / std::max<juce::int64> (1, totalSamples));
