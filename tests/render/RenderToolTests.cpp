@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <map>
 #include <set>
 
@@ -518,6 +519,13 @@ TEST_F (RenderToolTest, UserErrorsExitNonZeroWithTheirMessageAndWriteNothing)
     fakeBundle.getChildFile ("Contents").createDirectory();
     const auto fakeLv2 = file ("Fake.lv2");
     fakeLv2.createDirectory();
+    // A bundle whose binary is a shared library but no plug-in module (the maths library).
+    const auto notAModule = file ("NotAModule.vst3");
+    const auto binaryFolder = notAModule.getChildFile ("Contents").getChildFile (juce::File (BRIMLOW_VST3_BINARY_DIR).getFileName());
+    ASSERT_TRUE (binaryFolder.createDirectory());
+    Dl_info mathsLibrary {};
+    ASSERT_NE (dladdr ((void*) static_cast<double (*) (double)> (&::cos), &mathsLibrary), 0);
+    ASSERT_TRUE (juce::File (mathsLibrary.dli_fname).createSymbolicLink (binaryFolder.getChildFile ("NotAModule.so"), false));
 
     const auto in = input.getFullPathName();
     const auto out = file ("out.wav").getFullPathName();
@@ -548,6 +556,7 @@ TEST_F (RenderToolTest, UserErrorsExitNonZeroWithTheirMessageAndWriteNothing)
         { { in, "-o", in }, "is an input" },
         { { "--plugin", file ("nothing.vst3").getFullPathName(), in, "-o", out }, "no VST3 plug-in bundle at" },
         { { "--plugin", fakeBundle.getFullPathName(), in, "-o", out }, "cannot load the VST3 plug-in" },
+        { { "--plugin", notAModule.getFullPathName(), in, "-o", out }, "no VST3 plug-in found in" },
         { { "--format", "lv2", "--plugin", fakeLv2.getFullPathName(), in, "-o", out }, "cannot load the LV2 plug-in" },
         { { "--format", "au", in, "-o", out }, "expected vst3 or lv2" },
         { { "--bits", "20", in, "-o", out }, "expected 16, 24 or 32" },

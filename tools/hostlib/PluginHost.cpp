@@ -1,13 +1,16 @@
 #include "hostlib/PluginHost.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wunused-parameter", "-Wnon-virtual-dtor", "-Wshadow")
+#include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
+#include <sys/utsname.h>
 
 namespace brimlow
 {
@@ -52,13 +55,72 @@ juce::String lv2PluginUri (const juce::File& bundle)
     return {};
 }
 
-bool findVst3 (juce::AudioPluginFormat& format, const juce::File& bundle,
-               juce::OwnedArray<juce::PluginDescription>& found, juce::String& errorMessage)
+// The module's binary inside a VST3 bundle: Contents/<machine>-linux/<bundle name>.so.
+juce::File vst3Binary (const juce::File& bundle)
 {
-    format.findAllTypesForFile (found, bundle.getFullPathName());
-    if (found.isEmpty())
-        errorMessage = "no VST3 plug-in found in " + bundle.getFullPathName();
-    return ! found.isEmpty();
+    utsname machine {};
+    ::uname (&machine);
+    return bundle.getChildFile ("Contents")
+        .getChildFile (juce::String (machine.machine) + "-linux")
+        .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+}
+
+// The hash JUCE's VST3 host keeps of a class ID (PluginDescription::deprecatedUid), by which it
+// finds the class again when it creates the instance.
+int classIdHash (const Steinberg::TUID& classId)
+{
+    juce::uint32 value = 0;
+    for (const auto c : classId)
+        value = value * 31 + (juce::uint32) c;
+    return (int) value;
+}
+
+// The bundle's first audio effect, described from its module's class list. JUCE's own scan
+// (findAllTypesForFile) creates and initialises every class to count its channels: for a JUCE
+// plug-in a whole start-up and shut-down (processor, message thread) before the instance the host
+// wants. The module is left open in `module` so that it is not unloaded and loaded again before
+// JUCE opens it for that instance.
+bool findVst3 (const juce::File& bundle, juce::DynamicLibrary& module, juce::PluginDescription& description,
+               juce::String& errorMessage)
+{
+    errorMessage = "no VST3 plug-in found in " + bundle.getFullPathName();
+    if (! module.open (vst3Binary (bundle).getFullPathName()))
+        return false;
+
+    using EntryFunction = bool (*) (void*);
+    using ExitFunction = bool (*)();
+    using FactoryFunction = Steinberg::IPluginFactory* (*)();
+    const auto entry = (EntryFunction) module.getFunction ("ModuleEntry");
+    const auto exit = (ExitFunction) module.getFunction ("ModuleExit");
+    const auto getFactory = (FactoryFunction) module.getFunction ("GetPluginFactory");
+    if (getFactory == nullptr || (entry != nullptr && ! entry (module.getNativeHandle())))
+        return false;
+
+    bool found = false;
+    if (auto* factory = getFactory())
+    {
+        for (Steinberg::int32 i = 0; i < factory->countClasses() && ! found; ++i)
+        {
+            Steinberg::PClassInfo info;
+            if (factory->getClassInfo (i, &info) != Steinberg::kResultOk
+                || std::strncmp (info.category, kVstAudioEffectClass, sizeof (info.category)) != 0)
+                continue;
+
+            description.name = juce::String::fromUTF8 (info.name, (int) strnlen (info.name, sizeof (info.name))).trim();
+            description.descriptiveName = description.name;
+            description.pluginFormatName = "VST3";
+            description.fileOrIdentifier = bundle.getFullPathName();
+            description.deprecatedUid = classIdHash (info.cid);
+            found = true;
+        }
+        factory->release();
+    }
+
+    if (exit != nullptr)
+        exit();
+    if (found)
+        errorMessage.clear();
+    return found;
 }
 
 bool findLv2 (juce::AudioPluginFormat& format, const juce::File& bundle,
@@ -209,12 +271,22 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
         format = std::make_unique<juce::LV2PluginFormat>();
     }
 
-    juce::OwnedArray<juce::PluginDescription> found;
-    if (! (isVst3 ? findVst3 (*format, bundle, found, errorMessage)
-                  : findLv2 (*format, bundle, found, errorMessage)))
-        return nullptr;
+    juce::PluginDescription description;
+    juce::DynamicLibrary vst3Module;
+    if (isVst3)
+    {
+        if (! findVst3 (bundle, vst3Module, description, errorMessage))
+            return nullptr;
+    }
+    else
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        if (! findLv2 (*format, bundle, found, errorMessage))
+            return nullptr;
+        description = *found[0];
+    }
 
-    auto instance = format->createInstanceFromDescription (*found[0], sampleRate, blockSize, errorMessage);
+    auto instance = format->createInstanceFromDescription (description, sampleRate, blockSize, errorMessage);
     if (instance == nullptr && errorMessage.isEmpty())
         errorMessage = "the plug-in in " + bundle.getFullPathName() + " could not be created";
     return instance;
