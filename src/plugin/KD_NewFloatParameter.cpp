@@ -1,6 +1,7 @@
 #include "plugin/KD_NewFloatParameter.h"
 
 #include "plugin/PluginProcessor.h"
+#include "storage/StorageFiles.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ juce::String KD_NewFloatParameter::getText (float normalisedValue, int) const
 }
 
 // Takes back every text getText gives, in any letter case, and otherwise the leading number in the
-// parameter's own units.
+// parameter's own units (read without JUCE's exponent overflow: "1e9999999999" is past the top).
 float KD_NewFloatParameter::getValueForText (const juce::String& text) const
 {
     const auto trimmed = text.trim();
@@ -80,7 +81,7 @@ float KD_NewFloatParameter::getValueForText (const juce::String& text) const
                 return range.convertTo0to1 ((float) type);
     }
 
-    return range.convertTo0to1 ((float) trimmed.getDoubleValue());
+    return range.convertTo0to1 ((float) velmora::parseDoubleLikeJuce (trimmed));
 }
 
 void setParameterRealValue (KD_NewFloatParameter& parameter, float realValue)

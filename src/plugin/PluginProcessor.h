@@ -95,8 +95,9 @@ public:
     std::atomic<bool> circuitTypeChanged { false };
 
     // Editor size, kept here so that it outlives a closed window and goes into the host state.
-    int newCurrentWidth = 700;
-    int newCurrentHeight = 600;
+    // Written by the editor on the message thread, read by a host saving on any thread.
+    std::atomic<int> newCurrentWidth { 700 };
+    std::atomic<int> newCurrentHeight { 600 };
 
     // The settings record and the preset bookkeeping (presetName, writingUserPreset,
     // pluginSettings, currentPresetFile, initPresetFile, presetModified, storedPresetIndex)

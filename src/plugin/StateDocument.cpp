@@ -79,8 +79,8 @@ void TheBrimlowAudioProcessor::writeStateDocument (juce::XmlElement& element, bo
 
     if (withProjectSettings)
     {
-        element.setAttribute (names::width, newCurrentWidth);
-        element.setAttribute (names::height, newCurrentHeight);
+        element.setAttribute (names::width, newCurrentWidth.load());
+        element.setAttribute (names::height, newCurrentHeight.load());
         element.setAttribute (names::hq, (double) hqParam->getValue());
     }
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace velmora
 {
@@ -90,13 +91,34 @@ juce::String textFromRootElement (const juce::String& text)
     }
 }
 
+namespace
+{
+// JUCE's parser never returns from a processing instruction followed by text inside an element
+// (its white-space skipper steps over the instruction, its text reader steps back in front of
+// it). No file of ours holds an instruction past the XML declaration, so any "<?" further on
+// refuses the document - wherever it sits: where the root element starts is JUCE's call (a
+// document type with an internal subset, say), not a walk of ours.
+bool holdsInstructionPastDeclaration (const juce::String& text)
+{
+    auto body = text.trimStart();
+    if (body.startsWithChar (0xfeff)) // byte order mark
+        body = body.substring (1).trimStart();
+    if (body.startsWith ("<?xml"))
+        body = body.fromFirstOccurrenceOf ("?>", false, false);
+    return body.contains ("<?");
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
 {
-    // Text that is not valid UTF-8 is no XML document, and JUCE's own string copies overrun on it.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+    // Text that is not valid UTF-8 is no XML document: JUCE's own string copies overrun on it, and
+    // its parser, stepping back over a broken sequence, can read the same entity for ever. The
+    // bytes are counted as stored (getNumBytesAsUTF8 decodes, and comes out short on such text).
+    const auto* raw = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
         return nullptr;
 
-    if (! text.trimEnd().endsWithChar ('>') || textFromRootElement (text).contains ("<?"))
+    if (! text.trimEnd().endsWithChar ('>') || holdsInstructionPastDeclaration (text))
         return nullptr;
 
     juce::XmlDocument document (text);

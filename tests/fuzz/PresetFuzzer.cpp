@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto file = fuzzing::writeInput ("fuzz.aup", data, size);
 
     const auto hq = p.hqParam->getValue();
-    const auto width = p.newCurrentWidth, height = p.newCurrentHeight;
+    const int width = p.newCurrentWidth, height = p.newCurrentHeight;
 
     p.loadPresetFile (file);
 

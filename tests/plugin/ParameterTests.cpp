@@ -112,6 +112,10 @@ TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
         { "MODS", "FAT", 2.0f / 23.0f },
         { "MODS", "2", 2.0f / 23.0f },
         { "MODS", "23", 1.0f },
+        // Exponents too long for JUCE's own reader, which wraps them around an int.
+        { "GAIN", "1e4294967297", 1.0f },
+        { "GAIN", "5e-4294967297", 0.0f },
+        { "IGAIN", "-2e4294967297", 0.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (parameter (p, c.id).getValueForText (c.text), c.expected) << c.id << " " << c.text;

@@ -59,6 +59,9 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         // JUCE's parser loops for ever on an instruction followed by text inside an element.
         { "<A><?pi?>text</A>", nullptr },
         { "<?xml version=\"1.0\"?><A><B/> <?pi x?> .5</A>", nullptr },
+        // ... wherever the root element starts (here past a '>' inside the document type).
+        { "<!DOCTYPE A [<!ENTITY x \"y\">]><A><?pi?>text</A>", nullptr },
+        { "<?pi?><A/>", nullptr },
         { "<A b=\"1\"", nullptr },
         { "text", nullptr },
         { "<?xml version=\"1.0\"", nullptr },
