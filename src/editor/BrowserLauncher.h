@@ -1,8 +1,8 @@
-// The one way the editor and its windows open a web page.
-//
-// On Linux the framework hands the address to a shell inside double quotes, so an address from
-// a build setting or a downloaded news item must never carry anything a shell would act on.
+// The one way the editor and its windows open a web page; every address goes through
+// makeSafeWebAddress first.
 #pragma once
+
+#include "news/WebAddress.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,12 +10,6 @@
 
 namespace velmora
 {
-// The address as it may be handed to the system: only "http" and "https" addresses with a host
-// are accepted (empty result otherwise); surrounding white space is dropped, and every byte
-// outside the unreserved and reserved characters of URI syntax is percent-encoded, as are "$",
-// "'", "(" and ")". A "%" already followed by two hex digits stays as it is.
-juce::String makeSafeWebAddress (const juce::String& address);
-
 class BrowserLauncher
 {
 public:

@@ -1,6 +1,6 @@
 #include "news/KD_NewsFeedComponent.h"
 
-#include "news/NewsLinks.h"
+#include "news/WebAddress.h"
 #include "resources/Resources.h"
 
 namespace velmora
@@ -146,7 +146,7 @@ void KD_NewsFeedComponent::handleMenuResult (int result)
     if (result <= 0 || result > newsItems.size())
         return;
 
-    const auto link = makeSafeNewsLink (newsItems.getReference (result - 1).url);
+    const auto link = makeSafeWebAddress (newsItems.getReference (result - 1).url);
 
     if (link.isNotEmpty() && onOpenLink != nullptr)
         onOpenLink (link);

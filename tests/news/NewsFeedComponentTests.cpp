@@ -2,7 +2,7 @@
 #include "NewsTestSupport.h"
 
 #include "news/KD_NewsFeedComponent.h"
-#include "news/NewsLinks.h"
+#include "news/WebAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +225,7 @@ TEST (NewsFeedComponent, choosingAnItemHandsItsSafeLinkToTheEditor)
     bell.handleMenuResult (1);
 }
 
-TEST (NewsLinks, onlyWebLinksPassAndShellCharactersAreEncoded)
+TEST (WebAddress, newsLinksPassOnlyAsWebAddressesWithShellCharactersEncoded)
 {
     struct Case
     {
@@ -248,7 +248,7 @@ TEST (NewsLinks, onlyWebLinksPassAndShellCharactersAreEncoded)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (makeSafeNewsLink (juce::String::fromUTF8 (c.in)), juce::String (c.out)) << c.in;
+        EXPECT_EQ (makeSafeWebAddress (juce::String::fromUTF8 (c.in)), juce::String (c.out)) << c.in;
 }
 } // namespace
 } // namespace velmora::test

@@ -5,7 +5,7 @@
 
 #include "news/KD_NewsfeedProcessor.h"
 #include "news/NewsCache.h"
-#include "news/NewsLinks.h"
+#include "news/WebAddress.h"
 #include "news/NewsParsing.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +213,7 @@ TEST_P (NewsfeedTable, takesOverWhatTheServerAnswersWithinItsBounds)
         EXPECT_TRUE (item.url.endsWith (suffix)) << item.url;
         EXPECT_LE (item.title.length(), newslimits::maxTitleLength);
 
-        const auto link = makeSafeNewsLink (item.url);
+        const auto link = makeSafeWebAddress (item.url);
         for (auto unsafe : { "\"", "'", "`", "$", "(", ")", " " })
             EXPECT_FALSE (link.contains (unsafe)) << link;
     }
