@@ -168,117 +168,153 @@ void CircuitChannel::armFadeIn()
     fadeActive = true;
 }
 
-// The per-sample chain runs on a Lane: a copy of the channel's filter states and of everything the
-// chain reads, taken at the start of a block and written back at its end. The copy lives in locals,
-// so the compiler keeps it in registers (the sample buffers are floats too: without the copy every
-// store to them would make it reload the channel from memory). The arithmetic is the channel's own,
-// step for step; (g + 1) of every section is formed once per block instead of once per sample.
+// The per-sample chain runs on a Lane: a copy of the filter states and of everything the chain
+// reads, for one channel (V = float) or for a stereo pair side by side (V = Float2, each value in
+// one lane of a register), taken at the start of a block and written back at its end. The copy lives
+// in locals, so the compiler keeps it in registers (the sample buffers are floats too: without the
+// copy every store to them would make it reload the channel from memory). The arithmetic is the
+// channel's own, step for step and lane by lane; (g + 1) of every section is formed once per block
+// instead of once per sample.
+template <class V>
 struct CircuitChannel::Lane
 {
+    using D = decltype (toDouble (V {}));
+    static constexpr int width = sizeof (V) / sizeof (float);
+
     struct Pole
     {
-        float s, g, g1;
+        V s {}, g {}, g1 {};
 
-        explicit Pole (const OnePoleSection& p) : s (p.s), g (p.g), g1 (p.g + 1.0f) {}
+        V lowpass (V x) { return onePoleLowpass (s, g, g1, x); }
 
-        float lowpass (float x) { return onePoleLowpass (s, g, g1, x); }
-
-        float highpass (float x) { return x - lowpass (x); }
+        V highpass (V x) { return x - lowpass (x); }
     };
 
     struct Stage
     {
-        double gain, positiveLimit, negativeLimit;
+        D gain {}, positiveLimit {}, negativeLimit {};
         Pole outputLowpass;
 
-        explicit Stage (const OpAmpStage& st)
-            : gain (st.gain), positiveLimit (st.positiveLimit), negativeLimit (st.negativeLimit), outputLowpass (st.outputLowpass)
-        {
-        }
-
         // Gain, hard limit at the output swing, bandwidth low-pass.
-        float process (float x)
+        V process (V x)
         {
-            const float e = static_cast<float> (static_cast<double> (x) * gain);
+            const V e = toFloat (toDouble (x) * gain);
             return outputLowpass.lowpass (limitToSwing (e, positiveLimit, negativeLimit));
         }
     };
 
-    explicit Lane (const CircuitChannel& c)
-        : inputHighpass (c.inputHighpass), gainLowpass1 (c.gainLowpass1), gainLowpass2 (c.gainLowpass2),
-          interstageHighpass (c.interstageHighpass), outputLowpass (c.outputLowpass), toneLowpass (c.toneLowpass),
-          inputStage (c.inputStage), clipStage (c.clipStage), dcBlock (c.asymmetric.dcBlock), solver (c.solver.lane()),
-          asymmetricTable (&c.asymmetric.table), volume (c.volume), fadeActive (c.fadeActive), fadeCounter (c.fadeCounter),
-          fadeLength (c.fadeLength), fadeInvLength (c.fadeInvLength)
+    // Each of the lane's sections with the channel's own.
+    template <class Channel, class Fn>
+    void forEachPole (Channel& c, Fn fn)
     {
+        fn (inputHighpass, c.inputHighpass);
+        fn (gainLowpass1, c.gainLowpass1);
+        fn (gainLowpass2, c.gainLowpass2);
+        fn (interstageHighpass, c.interstageHighpass);
+        fn (outputLowpass, c.outputLowpass);
+        fn (toneLowpass, c.toneLowpass);
+        fn (inputStage.outputLowpass, c.inputStage.outputLowpass);
+        fn (clipStage.outputLowpass, c.clipStage.outputLowpass);
+        fn (dcBlock, c.asymmetric.dcBlock);
+    }
+
+    // channels[0 ... width - 1] side by side.
+    explicit Lane (CircuitChannel* const* channels)
+    {
+        for (int l = 0; l < width; ++l)
+        {
+            const CircuitChannel& c = *channels[l];
+            forEachPole (c, [l] (Pole& p, const OnePoleSection& section)
+            {
+                setLane (p.s, l, section.s);
+                setLane (p.g, l, section.g);
+                p.g1 = p.g + 1.0f;
+            });
+            for (auto [stage, source] : { std::pair { &inputStage, &c.inputStage }, std::pair { &clipStage, &c.clipStage } })
+            {
+                setLane (stage->gain, l, source->gain);
+                setLane (stage->positiveLimit, l, source->positiveLimit);
+                setLane (stage->negativeLimit, l, source->negativeLimit);
+            }
+            solver[l] = c.solver.lane();
+            asymmetricTable[l] = &c.asymmetric.table;
+            setLane (volume, l, c.volume.current);
+            setLane (volumeTarget, l, c.volume.target);
+            setLane (volumeA, l, c.volume.a);
+            setLane (volumeOneMinusA, l, c.volume.oneMinusA);
+            fadeActive[l] = c.fadeActive;
+            fadeCounter[l] = c.fadeCounter;
+            fadeLength[l] = c.fadeLength;
+            fadeInvLength[l] = c.fadeInvLength;
+        }
     }
 
     // Writes back what the chain advances.
-    void store (CircuitChannel& c) const
+    void store (CircuitChannel* const* channels)
     {
-        c.inputHighpass.s = inputHighpass.s;
-        c.gainLowpass1.s = gainLowpass1.s;
-        c.gainLowpass2.s = gainLowpass2.s;
-        c.interstageHighpass.s = interstageHighpass.s;
-        c.outputLowpass.s = outputLowpass.s;
-        c.toneLowpass.s = toneLowpass.s;
-        c.inputStage.outputLowpass.s = inputStage.outputLowpass.s;
-        c.clipStage.outputLowpass.s = clipStage.outputLowpass.s;
-        c.asymmetric.dcBlock.s = dcBlock.s;
-        c.solver.setState (solver);
-        c.volume.current = volume.current;
-        c.fadeActive = fadeActive;
-        c.fadeCounter = fadeCounter;
+        for (int l = 0; l < width; ++l)
+        {
+            CircuitChannel& c = *channels[l];
+            forEachPole (c, [l] (Pole& p, OnePoleSection& section) { section.s = laneOf (p.s, l); });
+            c.solver.setState (solver[l]);
+            c.volume.current = laneOf (volume, l);
+            c.fadeActive = fadeActive[l];
+            c.fadeCounter = fadeCounter[l];
+        }
     }
 
     // Input buffer, gain network and the two op-amp stages: returns the clipper input, h the
     // interstage signal.
-    float driveStages (float input, float inputGain, float& h)
+    V driveStages (V input, float inputGain, V& h)
     {
-        const float x = input * inputGain;
-        const float a = inputHighpass.highpass (x);
+        const V x = input * inputGain;
+        const V a = inputHighpass.highpass (x);
 
         // Gain network: the input minus its doubly low-passed copy.
-        const double v = a;
-        const float l1 = gainLowpass1.lowpass (a);
-        const float l2 = gainLowpass2.lowpass (l1);
-        const float d = static_cast<float> (v - static_cast<double> (l2));
+        const D v = toDouble (a);
+        const V l1 = gainLowpass1.lowpass (a);
+        const V l2 = gainLowpass2.lowpass (l1);
+        const V d = toFloat (v - toDouble (l2));
 
-        const float e = inputStage.process (d);
+        const V e = inputStage.process (d);
         h = interstageHighpass.highpass (e);
         return -clipStage.process (h);
     }
 
-    // "Hot": the asymmetric table and its DC blocker.
-    float asymmetricClip (float c) { return dcBlock.highpass (lookupClipTable (*asymmetricTable, c)); }
-
+    // The solver, or "Hot": the asymmetric table and its DC blocker.
     template <bool asymmetric>
-    float clip (float c)
+    V clip (V c)
     {
-        return asymmetric ? asymmetricClip (c) : solver.solve (c);
+        V y {};
+        for (int l = 0; l < width; ++l)
+            setLane (y, l, asymmetric ? lookupClipTable (*asymmetricTable[l], laneOf (c, l)) : solver[l].solve (laneOf (c, l)));
+        return asymmetric ? dcBlock.highpass (y) : y;
     }
 
     // Clean blend, output and tone filters, volume, fade-in, output trim.
-    float outputStages (float y, float h, float outputGain)
+    V outputStages (V y, V h, float outputGain)
     {
-        float z = static_cast<float> (static_cast<double> (y) + static_cast<double> (0.63f) * static_cast<double> (h));
+        V z = toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h));
         z = outputLowpass.lowpass (z);
         z = toneLowpass.lowpass (z);
 
-        const float v = volume.step();
+        const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
 
-        float r = 1.0f;
-        if (fadeActive)
+        V r = V {} + 1.0f;
+        for (int l = 0; l < width; ++l)
         {
-            ++fadeCounter;
-            if (fadeCounter < fadeLength)
+            if (fadeActive[l])
             {
-                r = static_cast<float> (fadeCounter) / static_cast<float> (fadeLength);
-            }
-            else
-            {
-                fadeActive = false;
-                r = static_cast<float> (fadeCounter) * fadeInvLength;
+                ++fadeCounter[l];
+                if (fadeCounter[l] < fadeLength[l])
+                {
+                    setLane (r, l, static_cast<float> (fadeCounter[l]) / static_cast<float> (fadeLength[l]));
+                }
+                else
+                {
+                    fadeActive[l] = false;
+                    setLane (r, l, static_cast<float> (fadeCounter[l]) * fadeInvLength[l]);
+                }
             }
         }
 
@@ -288,12 +324,12 @@ struct CircuitChannel::Lane
     Pole inputHighpass, gainLowpass1, gainLowpass2, interstageHighpass, outputLowpass, toneLowpass;
     Stage inputStage, clipStage;
     Pole dcBlock;
-    DiodeClipperSolver::Lane solver;
-    const ClipTable* asymmetricTable;
-    Glide volume;
-    bool fadeActive;
-    int fadeCounter, fadeLength;
-    float fadeInvLength;
+    DiodeClipperSolver::Lane solver[width];
+    const ClipTable* asymmetricTable[width];
+    V volume {}, volumeTarget {}, volumeA {}, volumeOneMinusA {};
+    bool fadeActive[width];
+    int fadeCounter[width], fadeLength[width];
+    float fadeInvLength[width];
 };
 
 float CircuitChannel::processSample (float input, float inputGain, float outputGain)
@@ -306,92 +342,79 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
 // and the clipper only sees its own input. So a block runs in passes over chunks of samples, each
 // stage meeting the same inputs in the same order as sample by sample, with bit-identical results:
-// the drive stages first (their states stay in registers, away from the solver's library calls),
-// then each solve goes straight on into the output stages, whose filters fill the time the solve's
-// chain of dependent steps leaves idle. The table clippers of "Hot" are quick enough that a third
-// pass for the output stages serves a stereo pair better.
+// the drive stages first (their states stay in registers, away from the clipper), then each solve
+// goes straight on into the output stages, whose filters fill the time the solve's chain of
+// dependent steps leaves idle. The table clippers of "Hot" are quick enough that a third pass for
+// the output stages serves a stereo pair better.
 constexpr int kChunk = 128;
 
-template <bool asymmetric>
-void CircuitChannel::runMono (float* samples, int numSamples, float inputGain, float outputGain)
+template <class V, bool asymmetric>
+void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain)
 {
-    Lane lane (*this);
-    float c[kChunk], h[kChunk];
+    constexpr int width = Lane<V>::width;
+    V c[kChunk], h[kChunk];
     for (int start = 0; start < numSamples; start += kChunk)
     {
         const int n = std::min (kChunk, numSamples - start);
-        float* x = samples + start;
-        for (int i = 0; i < n; ++i)
-            c[i] = lane.driveStages (x[i], inputGain, h[i]);
-        for (int i = 0; i < n; ++i)
-            x[i] = lane.outputStages (lane.clip<asymmetric> (c[i]), h[i], outputGain);
-    }
-    lane.store (*this);
-}
-
-void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)
-{
-    if (clipMode >= kClipModeAsymmetric)
-        runMono<true> (samples, numSamples, inputGain, outputGain);
-    else
-        runMono<false> (samples, numSamples, inputGain, outputGain);
-}
-
-template <bool asymmetricLeft, bool asymmetricRight>
-void CircuitChannel::runStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
-                                int numSamples, float inputGain, float outputGain)
-{
-    Lane l (left), r (right);
-    float cl[kChunk], hl[kChunk], cr[kChunk], hr[kChunk];
-    for (int start = 0; start < numSamples; start += kChunk)
-    {
-        const int n = std::min (kChunk, numSamples - start);
-        float* xl = leftSamples + start;
-        float* xr = rightSamples + start;
         for (int i = 0; i < n; ++i)
         {
-            cl[i] = l.driveStages (xl[i], inputGain, hl[i]);
-            cr[i] = r.driveStages (xr[i], inputGain, hr[i]);
+            V x {};
+            for (int l = 0; l < width; ++l)
+                setLane (x, l, samples[l][start + i]);
+            c[i] = lane.driveStages (x, inputGain, h[i]);
         }
-        if constexpr (! asymmetricLeft && ! asymmetricRight)
+
+        auto write = [&] (int i, V y)
+        {
+            for (int l = 0; l < width; ++l)
+                samples[l][start + i] = laneOf (y, l);
+        };
+        if constexpr (asymmetric && width > 1)
         {
             for (int i = 0; i < n; ++i)
-            {
-                xl[i] = l.outputStages (l.solver.solve (cl[i]), hl[i], outputGain);
-                xr[i] = r.outputStages (r.solver.solve (cr[i]), hr[i], outputGain);
-            }
+                c[i] = lane.template clip<asymmetric> (c[i]);
+            for (int i = 0; i < n; ++i)
+                write (i, lane.outputStages (c[i], h[i], outputGain));
         }
         else
         {
             for (int i = 0; i < n; ++i)
-            {
-                cl[i] = l.clip<asymmetricLeft> (cl[i]);
-                cr[i] = r.clip<asymmetricRight> (cr[i]);
-            }
-            for (int i = 0; i < n; ++i)
-            {
-                xl[i] = l.outputStages (cl[i], hl[i], outputGain);
-                xr[i] = r.outputStages (cr[i], hr[i], outputGain);
-            }
+                write (i, lane.outputStages (lane.template clip<asymmetric> (c[i]), h[i], outputGain));
         }
     }
-    l.store (left);
-    r.store (right);
+}
+
+void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)
+{
+    CircuitChannel* const channels[] = { this };
+    Lane<float> lane (channels);
+    float* const buffers[] = { samples };
+    if (clipMode >= kClipModeAsymmetric)
+        run<float, true> (lane, buffers, numSamples, inputGain, outputGain);
+    else
+        run<float, false> (lane, buffers, numSamples, inputGain, outputGain);
+    lane.store (channels);
 }
 
 void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
                                     int numSamples, float inputGain, float outputGain)
 {
-    const bool asymmetricLeft = left.clipMode >= kClipModeAsymmetric;
-    const bool asymmetricRight = right.clipMode >= kClipModeAsymmetric;
-    if (asymmetricLeft && asymmetricRight)
-        runStereo<true, true> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
-    else if (asymmetricLeft)
-        runStereo<true, false> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
-    else if (asymmetricRight)
-        runStereo<false, true> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
+    const bool asymmetric = left.clipMode >= kClipModeAsymmetric;
+    if (asymmetric != (right.clipMode >= kClipModeAsymmetric))
+    {
+        left.process (leftSamples, numSamples, inputGain, outputGain);
+        right.process (rightSamples, numSamples, inputGain, outputGain);
+        return;
+    }
+
+    CircuitChannel* const channels[] = { &left, &right };
+    Lane<Float2> lane (channels);
+    float* const buffers[] = { leftSamples, rightSamples };
+    if (asymmetric)
+        run<Float2, true> (lane, buffers, numSamples, inputGain, outputGain);
     else
-        runStereo<false, false> (left, right, leftSamples, rightSamples, numSamples, inputGain, outputGain);
+        run<Float2, false> (lane, buffers, numSamples, inputGain, outputGain);
+    lane.store (channels);
 }
 
 } // namespace velmora

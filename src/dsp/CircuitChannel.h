@@ -8,17 +8,19 @@
 #include "dsp/DiodeClipper.h"
 #include "dsp/Glide.h"
 #include "dsp/OnePoleSection.h"
+#include "dsp/WideMath.h"
 
 namespace velmora
 {
 
-// An op-amp output held inside its swing (compared in double precision).
-VELMORA_ALWAYS_INLINE float limitToSwing (float e, double positiveLimit, double negativeLimit)
+// An op-amp output held inside its swing (compared in double precision); also for two outputs side
+// by side (Float2 with Double2 limits).
+template <class V, class D>
+VELMORA_ALWAYS_INLINE V limitToSwing (V e, D positiveLimit, D negativeLimit)
 {
-    e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
-    if (static_cast<double> (e) < negativeLimit)
-        e = static_cast<float> (negativeLimit);
-    return e;
+    const D d = toDouble (e);
+    e = toFloat (pick (positiveLimit < d, positiveLimit, d)); // std::min (d, positiveLimit)
+    return pick (toDouble (e) < negativeLimit, toFloat (negativeLimit), e);
 }
 
 // Gain stage that hard-limits at its output swing, followed by its bandwidth low-pass.
@@ -55,8 +57,9 @@ public:
     float processSample (float input, float inputGain, float outputGain);
     void process (float* samples, int numSamples, float inputGain, float outputGain);
 
-    // Two channels through their chains in step; the same results as processing each on its own,
-    // in less time (the two chains overlap in the processor's pipeline).
+    // Two channels through their chains side by side, each value of one in a register lane beside the
+    // other's: the same results as processing each on its own, in less time. Channels with different
+    // kinds of clipper run one after the other.
     static void processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
                                int numSamples, float inputGain, float outputGain);
 
@@ -86,12 +89,10 @@ public:
     int getFadeInLength() const { return fadeLength; }
 
 private:
+    template <class V>
     struct Lane;
-    template <bool asymmetricLeft, bool asymmetricRight>
-    static void runStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
-                           int numSamples, float inputGain, float outputGain);
-    template <bool asymmetric>
-    void runMono (float* samples, int numSamples, float inputGain, float outputGain);
+    template <class V, bool asymmetric>
+    static void run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);

@@ -4,6 +4,13 @@
 
 namespace velmora
 {
+// One step of a glide; also for two glides side by side (Float2).
+template <class V>
+VELMORA_ALWAYS_INLINE V glideStep (V& current, V target, V a, V oneMinusA) noexcept
+{
+    return current = current * a + target * oneMinusA;
+}
+
 // One-pole glide towards a target over about 10 ms at the design rate, stepped once per sample:
 // the channel's volume, and the processor's Power and Mix blends.
 struct Glide
@@ -16,7 +23,7 @@ struct Glide
         current = 0.0f;
     }
 
-    float step() noexcept { return current = current * a + target * oneMinusA; }
+    float step() noexcept { return glideStep (current, target, a, oneMinusA); }
 
     float current = 0.0f;
     float target = 0.0f;

@@ -8,10 +8,12 @@ namespace velmora
 {
 
 // One low-pass step of a first-order trapezoidal section: state s, coefficient g = tan(pi fc / fs),
-// gPlusOne = g + 1 (callers that run many samples form it once).
-VELMORA_ALWAYS_INLINE float onePoleLowpass (float& s, float g, float gPlusOne, float x)
+// gPlusOne = g + 1 (callers that run many samples form it once). Also for two sections side by side
+// (Float2), lane by lane the same arithmetic.
+template <class V>
+VELMORA_ALWAYS_INLINE V onePoleLowpass (V& s, V g, V gPlusOne, V x)
 {
-    const float y = (g * x + s) / gPlusOne;
+    const V y = (g * x + s) / gPlusOne;
     s = 2.0f * y - s;
     return y;
 }

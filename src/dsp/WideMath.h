@@ -1,8 +1,8 @@
 #pragma once
 
-// Two doubles side by side (one SSE2 register on x86-64, one NEON register on arm64), and the
-// exponential the clipper's Newton steps use, written once for plain doubles and for pairs so that
-// each lane of a pair gets exactly what a plain double would.
+// Two doubles side by side (one SSE2 register on x86-64, one NEON register on arm64), two floats
+// side by side, and the exponential the clipper's table build uses, written once for plain values
+// and for pairs so that each lane of a pair gets exactly what a plain value would.
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +12,8 @@ namespace velmora
 
 using Double2 = double __attribute__ ((vector_size (16)));
 using Bits2 = std::uint64_t __attribute__ ((vector_size (16)));
+using Float2 = float __attribute__ ((vector_size (8)));
+using FloatBits2 = std::uint32_t __attribute__ ((vector_size (8)));
 
 inline std::uint64_t bitsOf (double x)
 {
@@ -43,6 +45,35 @@ inline Double2 select (Mask mask, Double2 a, Double2 b)
 
 template <class Mask>
 inline bool anyLane (Mask mask) { return (mask[0] | mask[1]) != 0; }
+
+// Float and double conversions, rounding to nearest, for plain values and pairs alike.
+inline double toDouble (float x) { return static_cast<double> (x); }
+inline float toFloat (double x) { return static_cast<float> (x); }
+inline Double2 toDouble (Float2 x) { return __builtin_convertvector (x, Double2); }
+inline Float2 toFloat (Double2 x) { return __builtin_convertvector (x, Float2); }
+
+// mask ? a : b, lane by lane, for plain values and pairs alike; a pair's mask comes from comparing
+// pairs of doubles.
+inline double pick (bool mask, double a, double b) { return mask ? a : b; }
+inline float pick (bool mask, float a, float b) { return mask ? a : b; }
+template <class Mask>
+inline Double2 pick (Mask mask, Double2 a, Double2 b) { return select (mask, a, b); }
+template <class Mask>
+inline Float2 pick (Mask mask, Float2 a, Float2 b)
+{
+    const FloatBits2 m = __builtin_convertvector (mask, FloatBits2);
+    return (Float2) (((FloatBits2) a & m) | ((FloatBits2) b & ~m));
+}
+
+// Lane l of a pair, or the plain value itself.
+inline float laneOf (float x, int) { return x; }
+inline double laneOf (double x, int) { return x; }
+inline float laneOf (Float2 x, int l) { return x[l]; }
+inline double laneOf (Double2 x, int l) { return x[l]; }
+inline void setLane (float& x, int, float value) { x = value; }
+inline void setLane (double& x, int, double value) { x = value; }
+inline void setLane (Float2& x, int l, float value) { x[l] = value; }
+inline void setLane (Double2& x, int l, double value) { x[l] = value; }
 
 // e^x for |x| < 700, within 2 units in the last place of the library's exp (most results equal it,
 // nearly all the rest one unit off). x = k ln2 + r with |r| <= ln2 / 2; e^r from its Taylor series

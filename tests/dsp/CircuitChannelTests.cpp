@@ -171,23 +171,30 @@ TEST (CircuitChannel, BankPathEqualsDirectBuildSampleForSample)
     });
 }
 
-// Stereo processing runs the two chains interleaved; each channel must come out exactly as alone,
-// also when the two channels use different clippers.
+// Stereo processing runs the two chains side by side; each channel must come out exactly as alone,
+// also when the two channels use different clippers, different knobs, or are at different points
+// of their fade-in.
 TEST (CircuitChannel, StereoProcessingEqualsChannelByChannel)
 {
     const double rate = 48000.0;
     auto bank = makeBank (rate);
     const auto left = test::pluckedNotes (rate, 0.5, 0.7f, 1);
     const auto right = test::pluckedNotes (rate, 0.5, 0.4f, 2);
-    const struct { int leftType, rightType; } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 0, 1 }, { 1, 2 } };
+    const struct { int leftType, rightType; float rightGain; int rightHeadStart; } cases[] = {
+        { 0, 0, 0.6f, 0 }, { 1, 1, 0.6f, 0 }, { 2, 2, 0.6f, 0 }, { 0, 1, 0.6f, 0 }, { 1, 2, 0.6f, 0 },
+        { 0, 0, 1.0f, 200 }, { 1, 1, 0.1f, 479 }, { 0, 2, 0.9f, 1000 },
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.leftType << " / " << c.rightType);
+        SCOPED_TRACE (testing::Message() << c.leftType << " / " << c.rightType << ", gain " << c.rightGain << ", head start " << c.rightHeadStart);
         auto channels = std::make_unique<CircuitChannel[]> (4);
         for (int k = 0; k < 4; ++k)
         {
-            channels[k].design (rate, *bank, k % 2 == 0 ? c.leftType : c.rightType);
-            channels[k].setKnobs (0.6f, 0.5f, 0.7f);
+            const bool isRight = k % 2 == 1;
+            channels[k].design (rate, *bank, isRight ? c.rightType : c.leftType);
+            channels[k].setKnobs (isRight ? c.rightGain : 0.6f, 0.5f, isRight ? 0.9f : 0.7f);
+            std::vector<float> headStart (static_cast<size_t> (isRight ? c.rightHeadStart : 0), 0.3f);
+            channels[k].process (headStart.data(), static_cast<int> (headStart.size()), 1.0f, 1.0f);
         }
         std::vector<float> l = left, r = right;
         CircuitChannel::processStereo (channels[0], channels[1], l.data(), r.data(), static_cast<int> (l.size()), 1.2f, 0.9f);
