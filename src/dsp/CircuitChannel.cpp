@@ -57,12 +57,14 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     {
         const DiodeModel& d = kDiodeSetA;
         const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, kEquivalentCurrentStepLimit);
-        for (DiodeClipperSolver* record : { &solver, &asymmetric.positive, &asymmetric.negative })
+        OwnTables& own = freshTables();
+        for (auto [record, storage] : { std::pair { &solver, &own.solver }, std::pair { &asymmetric.positive, &own.positive },
+                                        std::pair { &asymmetric.negative, &own.negative } })
         {
             record->setDiode (z, d.n, d.Vt, 2.0 * d.R);
-            record->buildClipTable();
+            record->buildClipTable (*storage);
         }
-        asymmetric.buildAsymmetricTable();
+        asymmetric.buildAsymmetricTable (own.asymmetric);
     }
     asymmetric.dcBlock.setCutoff (std::min (maxFilterFrequency (fs), 5.0));
 
@@ -105,23 +107,24 @@ void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
     {
         const DiodeModel& d = t.diodes;
         const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, kEquivalentCurrentStepLimit);
+        OwnTables& own = freshTables();
         if (t.singleDiodePositive)
         {
             solver.setDiode (d.Is, d.n, d.Vt, d.R);
-            solver.buildClipTable();
+            solver.buildClipTable (own.solver);
             asymmetric.positive.setDiode (d.Is, d.n, d.Vt, d.R);
-            asymmetric.positive.buildClipTable();
+            asymmetric.positive.buildClipTable (own.positive);
         }
         else
         {
             solver.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-            solver.buildClipTable();
+            solver.buildClipTable (own.solver);
             asymmetric.positive.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-            asymmetric.positive.buildClipTable();
+            asymmetric.positive.buildClipTable (own.positive);
         }
         asymmetric.negative.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-        asymmetric.negative.buildClipTable();
-        asymmetric.buildAsymmetricTable();
+        asymmetric.negative.buildClipTable (own.negative);
+        asymmetric.buildAsymmetricTable (own.asymmetric);
     }
 
     computeFilterCoefficients();
@@ -133,7 +136,14 @@ void CircuitChannel::loadRecords (const ClipperRecords& records)
     solver = *records.solver;
     asymmetric.positive = *records.positive;
     asymmetric.negative = *records.negative;
-    asymmetric.table = *records.asymmetric;
+    asymmetric.table = records.asymmetric;
+}
+
+CircuitChannel::OwnTables& CircuitChannel::freshTables()
+{
+    auto fresh = std::make_shared<OwnTables>();
+    own = fresh;
+    return *fresh;
 }
 
 void CircuitChannel::computeFilterCoefficients()
@@ -237,7 +247,7 @@ struct CircuitChannel::Lane
                 setLane (stage->negativeLimit, l, source->negativeLimit);
             }
             solver[l] = c.solver.lane();
-            asymmetricTable[l] = &c.asymmetric.table;
+            asymmetricTable[l] = c.asymmetric.table;
             setLane (volume, l, c.volume.current);
             setLane (volumeTarget, l, c.volume.target);
             setLane (volumeA, l, c.volume.a);
@@ -265,7 +275,7 @@ struct CircuitChannel::Lane
 
     // Input buffer, gain network and the two op-amp stages: returns the clipper input, h the
     // interstage signal.
-    V driveStages (V input, float inputGain, V& h)
+    VELMORA_ALWAYS_INLINE V driveStages (V input, float inputGain, V& h)
     {
         const V x = input * inputGain;
         const V a = inputHighpass.highpass (x);
@@ -283,7 +293,7 @@ struct CircuitChannel::Lane
 
     // The solver, or "Hot": the asymmetric table and its DC blocker.
     template <bool asymmetric>
-    V clip (V c)
+    VELMORA_ALWAYS_INLINE V clip (V c)
     {
         V y {};
         for (int l = 0; l < width; ++l)
@@ -292,7 +302,7 @@ struct CircuitChannel::Lane
     }
 
     // Clean blend, output and tone filters, volume, fade-in, output trim.
-    V outputStages (V y, V h, float outputGain)
+    VELMORA_ALWAYS_INLINE V outputStages (V y, V h, float outputGain)
     {
         V z = toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h));
         z = outputLowpass.lowpass (z);

@@ -10,6 +10,8 @@
 #include "dsp/OnePoleSection.h"
 #include "dsp/WideMath.h"
 
+#include <memory>
+
 namespace velmora
 {
 
@@ -38,8 +40,10 @@ class CircuitChannel
 {
 public:
     // Designs the channel for a rate (host rate, or twice it in HQ) and loads currentCircuitType.
-    // Clipper records and tables come from the bank when it was built for designRate; otherwise they
-    // are solved here (slow). Filter states carry over; volume restarts from 0 and the fade-in is armed.
+    // Clipper records come from the bank when it was built for designRate, and the channel reads the
+    // bank's tables (the bank must outlive its use); otherwise they are solved here (slow, and the
+    // first time it allocates). Filter states carry over; volume restarts from 0 and the fade-in is
+    // armed.
     void design (double designRate, const ClipTableBank& bank, int currentCircuitType);
     void design (double designRate, int currentCircuitType); // always solves the tables itself
 
@@ -98,6 +102,14 @@ private:
     void applyWith (int type, const ClipTableBank* bank);
     bool canLoadFrom (const ClipTableBank* bank) const { return bank != nullptr && bank->isBuiltFor (fs); }
     void loadRecords (const ClipperRecords& records);
+
+    // Tables the channel solves itself (a design or load without a bank). Each such build fills a
+    // new set; copies of the channel share the set they were made with.
+    struct OwnTables
+    {
+        ClipTable solver, positive, negative, asymmetric;
+    };
+    OwnTables& freshTables();
     void computeFilterCoefficients();
 
     double fs = 44100.0;
@@ -119,6 +131,7 @@ private:
 
     DiodeClipperSolver solver;
     AsymmetricClipTable asymmetric;
+    std::shared_ptr<const OwnTables> own;
 
     Glide volume;
 

@@ -38,15 +38,21 @@ TypeSet buildTypes (double designRate, bool exact)
     setUp (oneDiodeA->positive, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
     setUp (twoDiodesB->positive, equivalentB, kDiodeSetB, 2.0 * kDiodeSetB.R);
     DiodeClipperSolver* const records[] = { &twoDiodesA->positive, &oneDiodeA->positive, &twoDiodesB->positive };
+    ClipTable* const tables[] = { &twoDiodesA->positiveTable, &oneDiodeA->positiveTable, &twoDiodesB->positiveTable };
     if (exact)
-        for (auto* record : records)
-            record->buildClipTable();
+        for (int i = 0; i < 3; ++i)
+            records[i]->buildClipTable (*tables[i]);
     else
-        DiodeClipperSolver::buildClipTables (records, 3);
+        DiodeClipperSolver::buildClipTables (records, tables, 3);
 
-    twoDiodesA->negative = twoDiodesA->positive;
-    oneDiodeA->negative = twoDiodesA->positive;
-    twoDiodesB->negative = twoDiodesB->positive;
+    // Each type keeps its own copy of the negative side's table, so that it depends on no other.
+    for (auto [type, side] : { std::pair { twoDiodesA.get(), twoDiodesA.get() }, std::pair { oneDiodeA.get(), twoDiodesA.get() },
+                               std::pair { twoDiodesB.get(), twoDiodesB.get() } })
+    {
+        type->negative = side->positive;
+        type->negativeTable = side->positiveTable;
+        type->negative.useClipTable (&type->negativeTable);
+    }
     for (auto* type : { twoDiodesA.get(), oneDiodeA.get(), twoDiodesB.get() })
     {
         buildAsymmetricTable (type->positive, type->negative, type->asymmetric);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every clipper record and table a channel can load at one design rate, built ahead of time so that
-// a design or a circuit-type switch on the audio thread only copies them in. The records live in a
+// a design or a circuit-type switch on the audio thread only copies the records in (the tables stay
+// where they are). The records live in a
 // process-wide cache keyed by design rate and circuit type: every bank at one rate shares them, and
 // they are built once for as long as any bank holds them.
 
@@ -24,12 +25,15 @@ struct ClipperRecords
     const ClipTable* asymmetric;
 };
 
-// One circuit type's records at one design rate; immutable once in the cache. The solver of the
-// shared records reads its roots from their root table; the exact ones have none.
+// One circuit type's records at one design rate, with the tables they read; immutable once in the
+// cache. The solver of the shared records reads its roots from their root table; the exact ones
+// have none.
 struct ClipTypeRecords
 {
     DiodeClipperSolver positive; // also the solver
     DiodeClipperSolver negative;
+    ClipTable positiveTable {};
+    ClipTable negativeTable {};
     ClipTable asymmetric {};
     RootTable roots {};
 };

@@ -40,10 +40,11 @@ double capacitorCoefficient (double designRate)
     return i / (i + 1.0);
 }
 
-void DiodeClipperSolver::buildClipTable()
+void DiodeClipperSolver::buildClipTable (ClipTable& storage)
 {
     for (int i = 0; i < kClipTableSize; ++i)
-        table[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
+        storage[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
+    table = &storage;
 }
 
 void DiodeClipperSolver::buildRootTable (RootTable& out) const
@@ -90,15 +91,20 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
     }
 }
 
-void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, int count)
+void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count)
 {
     // Two pairs of lanes; a missing record is stood in for by a scratch copy of the first.
     constexpr int pairs = 2;
     assert (count >= 1 && count <= 2 * pairs);
     DiodeClipperSolver spare = *records[0];
+    ClipTable spareTable;
     DiodeClipperSolver* lane[2 * pairs];
+    ClipTable* out[2 * pairs];
     for (int l = 0; l < 2 * pairs; ++l)
+    {
         lane[l] = l < count ? records[l] : &spare;
+        out[l] = l < count ? storage[l] : &spareTable;
+    }
 
     auto gather = [&lane] (int p, double DiodeClipperSolver::*member) { return Double2 { lane[2 * p]->*member, lane[2 * p + 1]->*member }; };
     Double2 F[pairs], s[pairs], k[pairs], nVt[pairs], slope[pairs], invNVt[pairs], halfK[pairs], halfSlope[pairs];
@@ -158,12 +164,15 @@ void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, in
         {
             s[p] = 2.0 * next[p] - s[p];
             for (int l = 0; l < 2; ++l)
-                lane[2 * p + l]->table[static_cast<size_t> (i)] = static_cast<float> (next[p][l]);
+                (*out[2 * p + l])[static_cast<size_t> (i)] = static_cast<float> (next[p][l]);
         }
     }
 
     for (int l = 0; l < count; ++l)
+    {
         lane[l]->s = s[l / 2][l % 2];
+        lane[l]->table = out[l];
+    }
 }
 
 void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out)

@@ -16,6 +16,9 @@ namespace velmora
 inline constexpr int kClipTableSize = 2100;
 using ClipTable = std::array<float, kClipTableSize>;
 
+// What a record without a table of its own reads: zeros.
+inline constexpr ClipTable kEmptyClipTable {};
+
 // Input range of every clip table (V).
 inline constexpr double kClipRangeLow = -10.0;
 inline constexpr double kClipRangeHigh = 10.0;
@@ -103,7 +106,9 @@ inline float clipTablePoint (int i)
     return lowF + step * static_cast<float> (i);
 }
 
-// One diode clipper record: diode model, series resistance, capacitor coefficient, state and table.
+// One diode clipper record: diode model, series resistance, capacitor coefficient and state, and
+// the tables it reads. The tables live outside the record (a bank's records share theirs with every
+// channel that loads them, so that a load copies no table); a record only points at them.
 class DiodeClipperSolver
 {
 public:
@@ -138,15 +143,19 @@ public:
     bool hasRootTable() const { return roots != nullptr; }
 
     // Solves every table point upwards from -10 V, each from a start value of 0, carrying the state
-    // from point to point; the record keeps the state of the last point.
-    void buildClipTable();
+    // from point to point, into storage, which the record then reads (it must outlive every copy of
+    // the record); the record keeps the state of the last point.
+    void buildClipTable (ClipTable& storage);
 
     // buildClipTable() for up to four records at once, two to a register pair and both pairs in
     // step, with one exp in place of sinh and cosh (see Newton::step): a few times faster, and equal
     // to buildClipTable() to within float rounding (the tests hold them to it).
-    static void buildClipTables (DiodeClipperSolver* const* records, int count);
+    static void buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count);
 
-    float lookup (float x) const { return lookupClipTable (table, x); }
+    // Reads a table built for this record (see buildClipTable).
+    void useClipTable (const ClipTable* clipTable) { table = clipTable; }
+
+    float lookup (float x) const { return lookupClipTable (*table, x); }
 
     // One clipped sample: from the root table, or else by Newton from the clip table, on the
     // unclamped input.
@@ -191,7 +200,7 @@ public:
         }
     };
 
-    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, &table, roots }; }
+    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, table, roots }; }
     void setState (const Lane& l) { s = l.s; }
 
     // v + 2 F R Is sinh(v / (n Vt)) = F (x - s) + s by Newton's method from vs; advances s.
@@ -210,7 +219,7 @@ public:
     double getResistance() const { return R; }
     double getCapacitorCoefficient() const { return F; }
     double getState() const { return s; }
-    const ClipTable& getTable() const { return table; }
+    const ClipTable& getTable() const { return *table; }
 
 private:
     // The capacitor's state after a solve that found v.
@@ -292,7 +301,7 @@ private:
     double halfK = 0.0;
     double halfSlope = 0.0;
 
-    ClipTable table {};
+    const ClipTable* table = &kEmptyClipTable;
     const RootTable* roots = nullptr;
 };
 
@@ -306,12 +315,17 @@ struct AsymmetricClipTable
     double fs = 44100.0;
     DiodeClipperSolver positive;
     DiodeClipperSolver negative;
-    ClipTable table {};
+    const ClipTable* table = &kEmptyClipTable; // lives outside, as the records' tables do
     OnePoleSection dcBlock;
 
-    void buildAsymmetricTable() { velmora::buildAsymmetricTable (positive, negative, table); }
+    // Fills storage from the two sides and reads it from then on.
+    void buildAsymmetricTable (ClipTable& storage)
+    {
+        velmora::buildAsymmetricTable (positive, negative, storage);
+        table = &storage;
+    }
 
-    float lookup (float x) const { return lookupClipTable (table, x); }
+    float lookup (float x) const { return lookupClipTable (*table, x); }
 
     float process (float x) { return dcBlock.highpass (lookup (x)); }
 };

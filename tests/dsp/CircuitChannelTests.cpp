@@ -80,8 +80,9 @@ void expectSameChannel (const CircuitChannel& a, const CircuitChannel& b, Match 
     expectSameRecord (a.getAsymmetricClipper().positive, b.getAsymmetricClipper().positive, "positive side", match);
     expectSameRecord (a.getAsymmetricClipper().negative, b.getAsymmetricClipper().negative, "negative side", match);
     std::int64_t worstAsymmetric = 0;
-    for (size_t i = 0; i < a.getAsymmetricClipper().table.size(); ++i)
-        worstAsymmetric = std::max (worstAsymmetric, test::ulpDistance (a.getAsymmetricClipper().table[i], b.getAsymmetricClipper().table[i]));
+    const ClipTable &tableA = *a.getAsymmetricClipper().table, &tableB = *b.getAsymmetricClipper().table;
+    for (size_t i = 0; i < tableA.size(); ++i)
+        worstAsymmetric = std::max (worstAsymmetric, test::ulpDistance (tableA[i], tableB[i]));
     EXPECT_LE (worstAsymmetric, match == Match::bits ? 0 : 1);
     expectSameSection (a.getAsymmetricClipper().dcBlock, b.getAsymmetricClipper().dcBlock, "dc block", match);
     expectSameSection (a.getInputHighpass(), b.getInputHighpass(), "input high-pass", match);
@@ -300,7 +301,42 @@ TEST (CircuitChannel, UndefinedTypeKeepsThePreviousSoundAndName)
     EXPECT_EQ (stored->getInputStage().positiveLimit, 7.650000214576721);
     EXPECT_EQ (stored->getClipStage().negativeLimit, -7.469999849796295);
     EXPECT_EQ (stored->getClipStage().gain, -22.0);
-    EXPECT_EQ (0, std::memcmp (stored->getAsymmetricClipper().table.data(), bank->designDefaults().asymmetric->data(), sizeof (ClipTable)));
+    EXPECT_EQ (0, std::memcmp (stored->getAsymmetricClipper().table->data(), bank->designDefaults().asymmetric->data(), sizeof (ClipTable)));
+}
+
+// A type switch on the audio thread copies the small records only: the channel reads the bank's
+// tables where they are. A channel that solved its own tables hands them on to its copies, which
+// keep playing after the original is gone.
+TEST (CircuitChannel, LoadsReadTheBanksTablesInPlaceAndCopiesShareTheirOwn)
+{
+    const double rate = 48000.0;
+    auto bank = makeBank (rate);
+    CircuitChannel channel;
+    channel.design (rate, *bank, 0);
+    for (int type : { 1, 2, 0 })
+    {
+        SCOPED_TRACE (type);
+        channel.applyCircuitType (type, *bank);
+        const ClipperRecords records = bank->forType (type);
+        EXPECT_EQ (&channel.getSolver().getTable(), &records.solver->getTable());
+        EXPECT_EQ (&channel.getAsymmetricClipper().positive.getTable(), &records.positive->getTable());
+        EXPECT_EQ (&channel.getAsymmetricClipper().negative.getTable(), &records.negative->getTable());
+        EXPECT_EQ (channel.getAsymmetricClipper().table, records.asymmetric);
+    }
+
+    const auto notes = test::pluckedNotes (rate, 0.2, 0.5f);
+    for (int type : { 0, 1 })
+    {
+        auto original = std::make_unique<CircuitChannel>(), twin = std::make_unique<CircuitChannel>();
+        for (auto* c : { original.get(), twin.get() })
+        {
+            c->design (rate, type);
+            c->setKnobs (0.8f, 0.5f, 0.5f);
+        }
+        auto copy = std::make_unique<CircuitChannel> (*original);
+        original.reset();
+        expectSameSamples (run (*copy, notes), run (*twin, notes), type == 0 ? "Default" : "Hot");
+    }
 }
 
 double harmonicLevel (const std::vector<float>& x, size_t from, double cyclesPerSample)

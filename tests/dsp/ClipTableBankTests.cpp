@@ -42,8 +42,9 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
     for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
         auto exact = unsolvedRecords (rate);
-        for (auto& r : exact)
-            r.buildClipTable();
+        std::vector<ClipTable> exactTables (exact.size()), fastTables (4);
+        for (size_t i = 0; i < exact.size(); ++i)
+            exact[i].buildClipTable (exactTables[i]);
 
         // Groups of one to four records; the fourth is a second copy of the first.
         for (int count = 1; count <= 4; ++count)
@@ -51,9 +52,13 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
             auto fast = unsolvedRecords (rate);
             fast.push_back (fast[0]);
             std::vector<DiodeClipperSolver*> group;
+            std::vector<ClipTable*> storage;
             for (int i = 0; i < count; ++i)
+            {
                 group.push_back (&fast[static_cast<size_t> (i)]);
-            DiodeClipperSolver::buildClipTables (group.data(), count);
+                storage.push_back (&fastTables[static_cast<size_t> (i)]);
+            }
+            DiodeClipperSolver::buildClipTables (group.data(), storage.data(), count);
 
             for (int i = 0; i < count; ++i)
             {

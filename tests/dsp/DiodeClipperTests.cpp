@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -15,12 +16,20 @@ namespace velmora
 namespace
 {
 
+// Storage for the tables of the records built here; it lasts as long as the test program, as
+// every copy of the records may point into it.
+ClipTable& newTableStorage()
+{
+    static std::deque<ClipTable> tables;
+    return tables.emplace_back();
+}
+
 DiodeClipperSolver builtRecord (double rate, double is, const DiodeModel& d, double r)
 {
     DiodeClipperSolver record;
     record.setCapacitorCoefficient (capacitorCoefficient (rate));
     record.setDiode (is, d.n, d.Vt, r);
-    record.buildClipTable();
+    record.buildClipTable (newTableStorage());
     return record;
 }
 
@@ -240,17 +249,17 @@ TEST (AsymmetricClipTable, PositiveInputsMeetOneDiodeNegativeInputsTwo)
     AsymmetricClipTable hot;
     hot.positive = builtRecord (44100.0, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
     hot.negative = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
-    hot.buildAsymmetricTable();
+    hot.buildAsymmetricTable (newTableStorage());
 
     for (int i : { 0, 500, 1049, 1050, 1051, 1600, 2099 })
     {
         const float xi = clipTablePoint (i);
         const DiodeClipperSolver& side = std::signbit (xi) ? hot.negative : hot.positive;
-        EXPECT_EQ (hot.table[static_cast<size_t> (i)], side.lookup (xi)) << i;
+        EXPECT_EQ ((*hot.table)[static_cast<size_t> (i)], side.lookup (xi)) << i;
     }
     // The entry at exactly 0 comes from the positive side.
     EXPECT_EQ (clipTablePoint (1050), 0.0f);
-    EXPECT_EQ (hot.table[1050], hot.positive.lookup (0.0f));
+    EXPECT_EQ ((*hot.table)[1050], hot.positive.lookup (0.0f));
 
     EXPECT_NEAR (hot.lookup (3.0f), hot.positive.lookup (3.0f), 1e-3f);
     EXPECT_NEAR (hot.lookup (-3.0f), hot.negative.lookup (-3.0f), 1e-3f);
@@ -263,7 +272,7 @@ TEST (AsymmetricClipTable, DcBlockerRemovesTheOffsetOfAsymmetricClipping)
     ClipTableBank bank;
     bank.build (44100.0);
     AsymmetricClipTable hot;
-    hot.table = *bank.forType (1).asymmetric;
+    hot.table = bank.forType (1).asymmetric;
     hot.dcBlock.rate = 44100.0;
     hot.dcBlock.setCutoff (5.0);
 
