@@ -1,5 +1,6 @@
 #include "storage/StorageFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -107,6 +108,42 @@ bool holdsInstructionPastDeclaration (const juce::String& text)
         body = body.fromFirstOccurrenceOf ("?>", false, false);
     return body.contains ("<?");
 }
+
+// Every "&" starts one of the entities a writer of ours puts out: the five named ones, or a
+// character number (decimal or hex) within Unicode and outside the surrogates. Anything else
+// JUCE's parser takes for a document-type entity: it copies the name in as text, parses it as
+// markup when it starts with "<" (and reads past its end), and follows a document type's
+// SYSTEM file to expand it - a document from outside must not make it read other files.
+bool holdsOnlyPlainEntities (const char* p)
+{
+    for (p = std::strchr (p, '&'); p != nullptr; p = std::strchr (p + 1, '&'))
+    {
+        const auto* name = p + 1;
+        bool plain = false;
+        for (const char* named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            plain = plain || std::strncmp (name, named, std::strlen (named)) == 0;
+        if (plain)
+            continue;
+
+        if (*name != '#')
+            return false;
+
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const auto* digit = name + (hex ? 2 : 1);
+        long value = 0;
+        int digits = 0;
+        for (; hex ? std::isxdigit ((unsigned char) *digit) : std::isdigit ((unsigned char) *digit); ++digit, ++digits)
+        {
+            const auto d = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *digit);
+            value = value * (hex ? 16 : 10) + d;
+            if (value > 0x10ffff)
+                return false;
+        }
+        if (digits == 0 || *digit != ';' || value == 0 || (value >= 0xd800 && value <= 0xdfff))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
@@ -118,7 +155,7 @@ std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
     if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
         return nullptr;
 
-    if (! text.trimEnd().endsWithChar ('>') || holdsInstructionPastDeclaration (text))
+    if (! text.trimEnd().endsWithChar ('>') || holdsInstructionPastDeclaration (text) || ! holdsOnlyPlainEntities (raw))
         return nullptr;
 
     juce::XmlDocument document (text);

@@ -62,6 +62,18 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         // ... wherever the root element starts (here past a '>' inside the document type).
         { "<!DOCTYPE A [<!ENTITY x \"y\">]><A><?pi?>text</A>", nullptr },
         { "<?pi?><A/>", nullptr },
+        // Only the entities a writer puts out: JUCE parses an unknown one that starts with "<" as
+        // markup (reading past its end), and expands others from a document type's files.
+        { "<A b=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x41;&#X10FFFF;\">&amp;</A>", "A" },
+        { "<A>&<!-- -->x&#x;</A>", nullptr },
+        { "<!DOCTYPE A SYSTEM \"/etc/hostname\"><A>&name;</A>", nullptr },
+        { "<A b=\"1 & 2\"/>", nullptr },
+        { "<A b=\"&#;\"/>", nullptr },
+        { "<A b=\"&#0;\"/>", nullptr },
+        { "<A b=\"&#xD800;\"/>", nullptr },
+        { "<A b=\"&#x110000;\"/>", nullptr },
+        { "<A b=\"&#99999999999999999999;\"/>", nullptr },
+        { "<A b=\"&#x41\"/>", nullptr },
         { "<A b=\"1\"", nullptr },
         { "text", nullptr },
         { "<?xml version=\"1.0\"", nullptr },
