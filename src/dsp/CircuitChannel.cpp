@@ -1,5 +1,7 @@
 #include "dsp/CircuitChannel.h"
 
+#include <type_traits>
+
 namespace velmora
 {
 
@@ -185,6 +187,17 @@ void CircuitChannel::armFadeIn()
 // copy every store to them would make it reload the channel from memory). The arithmetic is the
 // channel's own, step for step and lane by lane; (g + 1) of every section is formed once per block
 // instead of once per sample.
+// Calls fn with each lane number 0 ... width - 1 as a compile-time constant, so that the values of
+// each lane stay apart in registers instead of in an array indexed at run time.
+template <int width, class Fn>
+VELMORA_ALWAYS_INLINE void forEachLane (Fn&& fn)
+{
+    static_assert (width == 1 || width == 2);
+    fn (std::integral_constant<int, 0> {});
+    if constexpr (width == 2)
+        fn (std::integral_constant<int, 1> {});
+}
+
 template <class V>
 struct CircuitChannel::Lane
 {
@@ -296,8 +309,10 @@ struct CircuitChannel::Lane
     VELMORA_ALWAYS_INLINE V clip (V c)
     {
         V y {};
-        for (int l = 0; l < width; ++l)
+        forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
+        {
             setLane (y, l, asymmetric ? lookupClipTable (*asymmetricTable[l], laneOf (c, l)) : solver[l].solve (laneOf (c, l)));
+        });
         return asymmetric ? dcBlock.highpass (y) : y;
     }
 
@@ -311,7 +326,7 @@ struct CircuitChannel::Lane
         const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
 
         V r = V {} + 1.0f;
-        for (int l = 0; l < width; ++l)
+        forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
         {
             if (fadeActive[l])
             {
@@ -326,7 +341,7 @@ struct CircuitChannel::Lane
                     setLane (r, l, static_cast<float> (fadeCounter[l]) * fadeInvLength[l]);
                 }
             }
-        }
+        });
 
         return (z * v * r) * outputGain;
     }
@@ -369,16 +384,11 @@ void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, 
         for (int i = 0; i < n; ++i)
         {
             V x {};
-            for (int l = 0; l < width; ++l)
-                setLane (x, l, samples[l][start + i]);
+            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][start + i]); });
             c[i] = lane.driveStages (x, inputGain, h[i]);
         }
 
-        auto write = [&] (int i, V y)
-        {
-            for (int l = 0; l < width; ++l)
-                samples[l][start + i] = laneOf (y, l);
-        };
+        auto write = [&] (int i, V y) VELMORA_INLINE_LAMBDA { forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][start + i] = laneOf (y, l); }); };
         if constexpr (asymmetric && width > 1)
         {
             for (int i = 0; i < n; ++i)

@@ -79,15 +79,16 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
         const double A5 = k / (a * a * a * a * a) * ch / 120.0;
         const double B1 = 1.0 / A1;
         const double B2 = B1 * B1, B3 = B2 * B1, B5 = B3 * B2, B7 = B5 * B2, B9 = B7 * B2;
+        const double d = kRootSpacing, d2 = d * d, d3 = d2 * d, d4 = d2 * d2, d5 = d4 * d; // to grid steps
         double* c = out[static_cast<size_t> (i)].c;
         c[0] = v;
-        c[1] = B1;
-        c[2] = -A2 * B3;
-        c[3] = (2.0 * A2 * A2 - A1 * A3) * B5;
-        c[4] = (5.0 * A1 * A2 * A3 - A1 * A1 * A4 - 5.0 * A2 * A2 * A2) * B7;
+        c[1] = B1 * d;
+        c[2] = -A2 * B3 * d2;
+        c[3] = (2.0 * A2 * A2 - A1 * A3) * B5 * d3;
+        c[4] = (5.0 * A1 * A2 * A3 - A1 * A1 * A4 - 5.0 * A2 * A2 * A2) * B7 * d4;
         c[5] = (6.0 * A1 * A1 * A2 * A4 + 3.0 * A1 * A1 * A3 * A3 + 14.0 * A2 * A2 * A2 * A2 - A1 * A1 * A1 * A5
                 - 21.0 * A1 * A2 * A2 * A3)
-               * B9;
+               * B9 * d5;
     }
 }
 

@@ -4,6 +4,7 @@
 // method (DiodeClipperSolver), and the two-sided table used by the asymmetric "Hot" clipper.
 
 #include "dsp/OnePoleSection.h"
+#include "dsp/WideMath.h"
 
 #include <algorithm>
 #include <array>
@@ -71,9 +72,10 @@ inline constexpr int kRootTableSize = 2048;
 inline constexpr double kRootRange = 12.0;
 inline constexpr double kRootSpacing = 2.0 * kRootRange / (kRootTableSize - 1);
 
+// The series in grid steps: v(point + u * kRootSpacing) = c0 + c1 u + ... + c5 u^5, |u| <= 1/2.
 struct RootSeries
 {
-    double c[6]; // v(point + d) = c0 + c1 d + ... + c5 d^5
+    double c[6];
 };
 using RootTable = std::array<RootSeries, kRootTableSize>;
 
@@ -82,19 +84,29 @@ inline double rootTablePoint (int i)
     return -kRootRange + kRootSpacing * static_cast<double> (i);
 }
 
-// The root for h; only for |h| <= kRootRange.
-VELMORA_ALWAYS_INLINE double evaluateRootTable (const RootTable& table, double h)
+// Position of h on the grid, in steps from its first point.
+inline double rootTablePosition (double h)
 {
-    const double pos = (h + kRootRange) * (1.0 / kRootSpacing);
-    const int i = static_cast<int> (pos + 0.5);
-    const double d = (pos - static_cast<double> (i)) * kRootSpacing;
-    const double* c = table[static_cast<size_t> (i)].c;
-    const double d2 = d * d;
+    return (h + kRootRange) * (1.0 / kRootSpacing);
+}
+
+// The root at a grid position; only for 0 <= position <= kRootTableSize - 1 (|h| <= kRootRange).
+VELMORA_ALWAYS_INLINE double evaluateRootTableAt (const RootTable& table, double position)
+{
+    // Adding 1.5 * 2^52 rounds to the nearest point, whose number lands in the low bits.
+    constexpr double shifter = 6755399441055744.0;
+    const double t = position + shifter;
+    const double u = position - (t - shifter);
+    const double* c = table[static_cast<std::uint32_t> (bitsOf (t))].c;
     // Paired terms (Estrin's scheme) keep the chain of dependent operations short.
-    const double low = c[0] + c[1] * d;
-    const double mid = c[2] + c[3] * d;
-    const double high = c[4] + c[5] * d;
-    return low + d2 * (mid + d2 * high);
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    return (c[0] + c[1] * u) + (u2 * (c[2] + c[3] * u) + u4 * (c[4] + c[5] * u));
+}
+
+inline double evaluateRootTable (const RootTable& table, double h)
+{
+    return evaluateRootTableAt (table, rootTablePosition (h));
 }
 
 // Table points: -10 + (20 / N) i in single precision (spaced 20 / N, while lookup spreads the N
@@ -174,19 +186,21 @@ public:
     // in registers; the tables stay where they are. Its solves are the record's own.
     struct Lane
     {
-        double F, s, k, nVt, slope, invNVt, halfK, halfSlope;
+        double F, s, k, nVt, slope, invNVt, halfK, halfSlope, rootX, rootS;
         const ClipTable* table;
         const RootTable* roots;
 
         // v + k sinh(v / (n Vt)) = F (x - s) + s from the root table where it reaches, else by
-        // Newton from the clip table at x; advances s.
+        // Newton from the clip table at x; advances s. The right-hand side goes straight to its
+        // grid position, F x / spacing + (1 - F) s / spacing + the offset, so that the chain from
+        // one sample's state to the next is a few multiplies and adds.
         VELMORA_ALWAYS_INLINE float solve (float x)
         {
-            const double h = F * (static_cast<double> (x) - s) + s;
+            const double position = (static_cast<double> (x) * rootX + rootTablePosition (0.0)) + s * rootS;
             double v;
-            if (roots != nullptr && std::abs (h) <= kRootRange) // NaN takes Newton's method
+            if (roots != nullptr && position >= 0.0 && position <= kRootTableSize - 1) // NaN takes Newton's method
             {
-                v = evaluateRootTable (*roots, h);
+                v = evaluateRootTableAt (*roots, position);
             }
             else
             {
@@ -200,7 +214,7 @@ public:
         }
     };
 
-    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, table, roots }; }
+    Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, rootX, rootS, table, roots }; }
     void setState (const Lane& l) { s = l.s; }
 
     // v + 2 F R Is sinh(v / (n Vt)) = F (x - s) + s by Newton's method from vs; advances s.
@@ -283,6 +297,8 @@ private:
         invNVt = 1.0 / nVt;
         halfK = 0.5 * k;
         halfSlope = 0.5 * slope;
+        rootX = F / kRootSpacing;
+        rootS = (1.0 - F) / kRootSpacing;
     }
 
     double Is = 0.0;
@@ -300,6 +316,8 @@ private:
     double invNVt = 40.0;
     double halfK = 0.0;
     double halfSlope = 0.0;
+    double rootX = 0.0;             // F / kRootSpacing
+    double rootS = 1.0 / kRootSpacing; // (1 - F) / kRootSpacing
 
     const ClipTable* table = &kEmptyClipTable;
     const RootTable* roots = nullptr;

@@ -5,10 +5,13 @@
 #include <cstring>
 
 // For the per-sample code whose state should stay in the caller's registers.
+// VELMORA_INLINE_LAMBDA goes between a lambda's parameters and its body.
 #if defined(__GNUC__) || defined(__clang__)
 #define VELMORA_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#define VELMORA_INLINE_LAMBDA __attribute__ ((always_inline))
 #else
 #define VELMORA_ALWAYS_INLINE inline
+#define VELMORA_INLINE_LAMBDA
 #endif
 
 namespace velmora
