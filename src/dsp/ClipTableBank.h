@@ -45,6 +45,9 @@ public:
     // not for the audio thread). Safe to call from several threads at once.
     void build (double designRate);
 
+    // build() for one or two banks at their rates, solving what is missing for both in one pass.
+    static void build (ClipTableBank* const* banks, const double* designRates, int count);
+
     // The same records solved one by one with the library's functions, for this bank alone: the exact
     // reference the shared ones are measured against.
     void buildExact (double designRate);

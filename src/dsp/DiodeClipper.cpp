@@ -94,19 +94,28 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
 
 void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count)
 {
-    // Two pairs of lanes; a missing record is stood in for by a scratch copy of the first.
-    constexpr int pairs = 2;
-    assert (count >= 1 && count <= 2 * pairs);
+    // Two or three pairs of lanes; a missing record is stood in for by a scratch copy of the first.
+    assert (count >= 1 && count <= kMaxSideBySide);
     DiodeClipperSolver spare = *records[0];
     ClipTable spareTable;
-    DiodeClipperSolver* lane[2 * pairs];
-    ClipTable* out[2 * pairs];
-    for (int l = 0; l < 2 * pairs; ++l)
+    DiodeClipperSolver* lane[kMaxSideBySide];
+    ClipTable* out[kMaxSideBySide];
+    for (int l = 0; l < kMaxSideBySide; ++l)
     {
         lane[l] = l < count ? records[l] : &spare;
         out[l] = l < count ? storage[l] : &spareTable;
     }
+    if (count <= 4)
+        buildSideBySide<2> (lane, out);
+    else
+        buildSideBySide<3> (lane, out);
+    for (int l = 0; l < count; ++l)
+        lane[l]->table = out[l];
+}
 
+template <int pairs>
+void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipTable* const* out)
+{
     auto gather = [&lane] (int p, double DiodeClipperSolver::*member) { return Double2 { lane[2 * p]->*member, lane[2 * p + 1]->*member }; };
     Double2 F[pairs], s[pairs], k[pairs], nVt[pairs], slope[pairs], invNVt[pairs], halfK[pairs], halfSlope[pairs];
     for (int p = 0; p < pairs; ++p)
@@ -169,11 +178,8 @@ void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, Cl
         }
     }
 
-    for (int l = 0; l < count; ++l)
-    {
+    for (int l = 0; l < 2 * pairs; ++l)
         lane[l]->s = s[l / 2][l % 2];
-        lane[l]->table = out[l];
-    }
 }
 
 void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out)

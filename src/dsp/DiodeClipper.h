@@ -159,9 +159,11 @@ public:
     // the record); the record keeps the state of the last point.
     void buildClipTable (ClipTable& storage);
 
-    // buildClipTable() for up to four records at once, two to a register pair and both pairs in
-    // step, with one exp in place of sinh and cosh (see Newton::step): a few times faster, and equal
-    // to buildClipTable() to within float rounding (the tests hold them to it).
+    // buildClipTable() for up to six records at once, two to a register pair and the pairs in step,
+    // with one exp in place of sinh and cosh (see Newton::step): a few times faster, and equal to
+    // buildClipTable() to within float rounding (the tests hold them to it). The build waits on its
+    // chains of dependent steps, so three pairs take hardly longer than two.
+    static constexpr int kMaxSideBySide = 6;
     static void buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count);
 
     // Reads a table built for this record (see buildClipTable).
@@ -236,6 +238,9 @@ public:
     const ClipTable& getTable() const { return *table; }
 
 private:
+    template <int pairs>
+    static void buildSideBySide (DiodeClipperSolver* const* lane, ClipTable* const* out);
+
     // The capacitor's state after a solve that found v.
     VELMORA_ALWAYS_INLINE static double nextState (double s, double v) { return 2.0 * v - s; }
 

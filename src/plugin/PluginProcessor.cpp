@@ -75,8 +75,13 @@ void TheBrimlowAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     const bool newBanks = rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit;
     if (newBanks)
     {
-        for (auto [bank, rate] : { std::pair { &hostRateBank, sampleRate }, std::pair { &doubleRateBank, 2.0 * sampleRate } })
-            exactCircuit ? bank->buildExact (rate) : bank->build (rate);
+        velmora::ClipTableBank* const banks[] = { &hostRateBank, &doubleRateBank };
+        const double rates[] = { sampleRate, 2.0 * sampleRate };
+        if (exactCircuit)
+            for (int b = 0; b < 2; ++b)
+                banks[b]->buildExact (rates[b]);
+        else
+            velmora::ClipTableBank::build (banks, rates, 2);
     }
     for (auto& line : dryDelayLines)
         line.reserve ((int) velmora::millisecondsToSamples (10.0, 2.0 * sampleRate));

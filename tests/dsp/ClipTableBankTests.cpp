@@ -119,6 +119,52 @@ TEST (ClipTableBank, BanksAtOneRateShareOneBuildUntilTheLastLetsGo)
     EXPECT_EQ (0, std::memcmp (again.forType (1).asymmetric->data(), kept.data(), sizeof (ClipTable)));
 }
 
+// Two rates solved in one pass give each rate exactly what a build of its own gives, and count as
+// two builds; a rate some bank still holds is not solved again.
+TEST (ClipTableBank, TwoRatesInOnePassEqualSeparateBuilds)
+{
+    constexpr double rate = 37000.0; // no other test uses it
+    // Every table entry and every state the build left, as doubles.
+    auto tablesOf = [] (const ClipTableBank& bank)
+    {
+        std::vector<double> all;
+        for (int type = 0; type < kNumCircuitTypes; ++type)
+        {
+            for (const ClipTable* t : { &bank.forType (type).solver->getTable(), &bank.forType (type).negative->getTable(), bank.forType (type).asymmetric })
+                all.insert (all.end(), t->begin(), t->end());
+            all.push_back (bank.forType (type).solver->getState());
+            all.push_back (bank.forType (type).negative->getState());
+        }
+        return all;
+    };
+
+    std::vector<double> alone[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ClipTableBank bank;
+        bank.build ((r + 1) * rate);
+        alone[r] = tablesOf (bank);
+    }
+
+    const int before = ClipTableBank::cacheBuildCount();
+    ClipTableBank host, doubled;
+    ClipTableBank* const banks[] = { &host, &doubled };
+    const double rates[] = { rate, 2.0 * rate };
+    ClipTableBank::build (banks, rates, 2);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 2);
+    EXPECT_TRUE (host.isBuiltFor (rate));
+    EXPECT_TRUE (doubled.isBuiltFor (2.0 * rate));
+    EXPECT_EQ (tablesOf (host), alone[0]);
+    EXPECT_EQ (tablesOf (doubled), alone[1]);
+
+    ClipTableBank again, other;
+    ClipTableBank* const next[] = { &again, &other };
+    const double nextRates[] = { rate, 3.0 * rate };
+    ClipTableBank::build (next, nextRates, 2);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 3); // only the third rate
+    EXPECT_EQ (again.forType (0).solver, host.forType (0).solver);
+}
+
 // What each type loads, and the exact bank against the shared one.
 TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
 {
