@@ -38,30 +38,62 @@ public:
         for (int i = 0; i < numSamples; ++i)
         {
             const float x = in[i];
-            out[i] = read (delay);
+            out[i] = readAt (positionOf (delay));
             write (x);
         }
     }
 
+    // process() for two lines at once. Lines designed together and fed alike stand at the same
+    // place, so the place is worked out once for both; otherwise each runs on its own.
+    static void processPair (DryDelayLine& a, DryDelayLine& b, const float* const* in, float* const* out, int numSamples,
+                             float delay) noexcept
+    {
+        if (a.length != b.length || a.writeIndex != b.writeIndex)
+        {
+            a.process (in[0], out[0], numSamples, delay);
+            b.process (in[1], out[1], numSamples, delay);
+            return;
+        }
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float xa = in[0][i], xb = in[1][i];
+            const Position p = a.positionOf (delay);
+            out[0][i] = a.readAt (p);
+            out[1][i] = b.readAt (p);
+            a.write (xa);
+            b.write (xb);
+        }
+    }
+
     // Linear interpolation between the two samples around the fractional delay.
-    float read (float delay) const noexcept
+    float read (float delay) const noexcept { return readAt (positionOf (delay)); }
+
+    int getLength() const noexcept { return length; }
+
+private:
+    // The two samples around a fractional delay and the share of the later one.
+    struct Position
+    {
+        int i0, i1;
+        float f;
+    };
+
+    Position positionOf (float delay) const noexcept
     {
         const auto len = (float) length;
         auto p = (float) writeIndex - delay;
         if (p >= len) p -= len;
         if (p < 0.0f) p += len;
 
-        auto i0 = (int) p;
-        const auto f = p - (float) i0;
-        auto i1 = i0 + 1;
-        i0 = fold (i0);
-        i1 = fold (i1);
-        return (1.0f - f) * buffer[(size_t) i0] + f * buffer[(size_t) i1];
+        const auto i0 = (int) p;
+        return { fold (i0), fold (i0 + 1), p - (float) i0 };
     }
 
-    int getLength() const noexcept { return length; }
+    float readAt (const Position& p) const noexcept
+    {
+        return (1.0f - p.f) * buffer[(size_t) p.i0] + p.f * buffer[(size_t) p.i1];
+    }
 
-private:
     int fold (int i) const noexcept
     {
         if (i >= length) i -= length;

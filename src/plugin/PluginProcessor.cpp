@@ -204,7 +204,7 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
     // delay lines are cleared by the design that every switch to HQ goes through, so they are only
     // fed while HQ is on.
     constexpr int chunk = 256;
-    float mixes[chunk], powers[chunk], delayed[chunk];
+    float mixes[chunk], powers[chunk], delayed[2][chunk];
     for (int offset = 0; offset < numSamples; offset += chunk)
     {
         const int n = juce::jmin (chunk, numSamples - offset);
@@ -214,15 +214,22 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
             powers[i] = powerFade.step();
         }
 
+        const float* dryChunk[2] = { dryIn[0] + offset, dryIn[1] + offset };
+        if (hqActive)
+        {
+            float* const delayedDry[2] = { delayed[0], delayed[1] };
+            if (numChannels > 1)
+                velmora::DryDelayLine::processPair (dryDelayLines[0], dryDelayLines[1], dryChunk, delayedDry, n, latency);
+            else
+                dryDelayLines[0].process (dryChunk[0], delayedDry[0], n, latency);
+            dryChunk[0] = delayed[0];
+            dryChunk[1] = delayed[1];
+        }
+
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* o = out[ch] + offset;
-            const float* d = dryIn[ch] + offset;
-            if (hqActive)
-            {
-                dryDelayLines[(size_t) ch].process (d, delayed, n, latency);
-                d = delayed;
-            }
+            const float* d = dryChunk[ch];
             for (int i = 0; i < n; ++i)
             {
                 const float dry = d[i];
