@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -472,6 +473,17 @@ Plan makePlan (const Options& o, Failure& failure)
     return plan;
 }
 
+// Ends the process once every file is written and closed, with the plug-in still loaded. Its
+// shut-down waits on its own message thread several times (each wait up to that thread's
+// millisecond of polling, longer on a busy machine) and then for that thread to end: a quarter of
+// a short render's time, for nothing the render keeps.
+[[noreturn]] void exitLeavingThePluginLoaded (int code)
+{
+    std::fflush (stdout);
+    std::fflush (stderr);
+    std::_Exit (code);
+}
+
 // Writes the demo riff, renders every job and saves the preset; the exit code.
 int renderPlan (const Options& o, Plan& plan)
 {
@@ -532,7 +544,7 @@ int renderPlan (const Options& o, Plan& plan)
             return report ({ exitError, error });
         std::printf ("preset -> %s\n", o.savePreset.getFullPathName().toRawUTF8());
     }
-    return 0;
+    exitLeavingThePluginLoaded (0);
 }
 
 int run (const juce::StringArray& args)
