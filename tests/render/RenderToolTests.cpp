@@ -370,6 +370,35 @@ TEST_F (RenderToolTest, SettingsReachTheSound)
     }
 }
 
+// Files longer than the chunks the tool reads and writes, in blocks that do not divide them: with
+// Power off every sample comes back in its place.
+TEST_F (RenderToolTest, LongFilesComeBackSampleForSampleWithPowerOff)
+{
+    struct Case
+    {
+        int channels;
+        double seconds;
+        const char* block;
+    };
+    for (const auto& c : { Case { 1, 3.1, "37" }, Case { 2, 2.2, "4096" }, Case { 2, 1.7, "512" } })
+    {
+        const auto name = juce::String (c.channels) + "ch-block" + c.block;
+        SCOPED_TRACE (name);
+        const auto input = makeInput (name + ".wav", c.channels, 48000.0, 32, c.seconds);
+        const auto output = file (name + "-out.wav");
+        const auto r = render ({ "--set", "POWER=off", "--bits", "32", "--block", c.block, input.getFullPathName(),
+                                 "-o", output.getFullPathName() });
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+
+        const auto in = readAudio (input).buffer, out = readAudio (output).buffer;
+        ASSERT_EQ (out.getNumChannels(), c.channels);
+        ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < in.getNumSamples(); ++i)
+                ASSERT_EQ (out.getSample (ch, i), in.getSample (ch, i)) << "channel " << ch << " sample " << i;
+    }
+}
+
 // The levels in the summary are those of the files: the input as read, the output as written.
 TEST_F (RenderToolTest, SummaryLevelsAreThoseOfTheFiles)
 {
