@@ -7,7 +7,7 @@ packages=(
   juce-modules-source
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine python3
   xvfb xauth matchbox-window-manager x11-utils
   fonts-font-awesome fonts-cabin
 )
