@@ -286,23 +286,24 @@ struct CircuitChannel::Lane
         }
     }
 
-    // Input buffer, gain network and the two op-amp stages: returns the clipper input, h the
-    // interstage signal.
-    VELMORA_ALWAYS_INLINE V driveStages (V input, float inputGain, V& h)
+    // The drive stages in three steps, each run over a chunk of samples before the next, so that
+    // each keeps its few states in registers. Input buffer and gain network: the input minus its
+    // doubly low-passed copy.
+    VELMORA_ALWAYS_INLINE V gainNetwork (V input, float inputGain)
     {
         const V x = input * inputGain;
         const V a = inputHighpass.highpass (x);
-
-        // Gain network: the input minus its doubly low-passed copy.
         const D v = toDouble (a);
         const V l1 = gainLowpass1.lowpass (a);
         const V l2 = gainLowpass2.lowpass (l1);
-        const V d = toFloat (v - toDouble (l2));
-
-        const V e = inputStage.process (d);
-        h = interstageHighpass.highpass (e);
-        return -clipStage.process (h);
+        return toFloat (v - toDouble (l2));
     }
+
+    // The input stage and the interstage coupling: returns the interstage signal h.
+    VELMORA_ALWAYS_INLINE V interstage (V d) { return interstageHighpass.highpass (inputStage.process (d)); }
+
+    // The clip stage: returns the clipper input.
+    VELMORA_ALWAYS_INLINE V clipStageOutput (V h) { return -clipStage.process (h); }
 
     // The solver, or "Hot": the asymmetric table and its DC blocker.
     template <bool asymmetric>
@@ -367,10 +368,11 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
 // and the clipper only sees its own input. So a block runs in passes over chunks of samples, each
 // stage meeting the same inputs in the same order as sample by sample, with bit-identical results:
-// the drive stages first (their states stay in registers, away from the clipper), then each solve
-// goes straight on into the output stages, whose filters fill the time the solve's chain of
-// dependent steps leaves idle. The table clippers of "Hot" are quick enough that a third pass for
-// the output stages serves a stereo pair better.
+// the drive stages first, in three passes of a few sections each (so that each pass keeps its
+// states in registers: a stereo pair's whole drive chain has more than a register file holds), then
+// each solve goes straight on into the output stages, whose filters fill the time the solve's chain
+// of dependent steps leaves idle. The table clippers of "Hot" are quick enough that a separate pass
+// for the output stages serves a stereo pair better.
 constexpr int kChunk = 128;
 
 template <class V, bool asymmetric>
@@ -385,8 +387,12 @@ void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, 
         {
             V x {};
             forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][start + i]); });
-            c[i] = lane.driveStages (x, inputGain, h[i]);
+            c[i] = lane.gainNetwork (x, inputGain);
         }
+        for (int i = 0; i < n; ++i)
+            h[i] = lane.interstage (c[i]);
+        for (int i = 0; i < n; ++i)
+            c[i] = lane.clipStageOutput (h[i]);
 
         auto write = [&] (int i, V y) VELMORA_INLINE_LAMBDA { forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][start + i] = laneOf (y, l); }); };
         if constexpr (asymmetric && width > 1)
