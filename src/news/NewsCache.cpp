@@ -49,7 +49,7 @@ juce::Array<NewsCacheEntry> read (const juce::File& cacheFile)
     if (! in.openedOk() || in.readIntoMemoryBlock (text, maxFileBytes + 1) > (size_t) maxFileBytes)
         return entries;
 
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text.getData()), (int) text.getSize()))
+    if (! isStrictUtf8 (static_cast<const char*> (text.getData()), text.getSize()))
         return entries;
 
     const auto root = parseWellFormedXml (text.toString());

@@ -1,5 +1,7 @@
 #include "news/NewsParsing.h"
 
+#include "storage/StorageFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -64,8 +66,7 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const char*> (data);
 
-    if (size > (std::size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (size > (std::size_t) std::numeric_limits<int>::max() || ! isStrictUtf8 (bytes, size))
         return false;
 
     int depth = 0, digitRun = 0, exponentDigits = -1; // -1: not in an exponent

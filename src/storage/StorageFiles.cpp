@@ -65,6 +65,48 @@ double getDoubleAttributeSafely (const juce::XmlElement& element, const juce::St
     return element.hasAttribute (name) ? parseDoubleLikeJuce (element.getStringAttribute (name)) : fallback;
 }
 
+bool isStrictUtf8 (const char* bytes, std::size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*> (bytes);
+    const auto* end = p + size;
+    while (p < end)
+    {
+        const auto lead = *p++;
+        if (lead == 0)
+            return false;
+        if (lead < 0x80)
+            continue;
+
+        // The length of the sequence and the range of its second byte (the first continuation
+        // byte rules out overlong forms, surrogates and values past U+10FFFF).
+        int extra = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            extra = 2;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            extra = 3;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+
+        if (end - p < extra || *p < low || *p > high)
+            return false;
+        for (int i = 0; i < extra; ++i, ++p)
+            if ((*p & 0xc0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
 juce::String textFromRootElement (const juce::String& text)
 {
     auto p = text.getCharPointer();
@@ -152,7 +194,7 @@ std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
     // its parser, stepping back over a broken sequence, can read the same entity for ever. The
     // bytes are counted as stored (getNumBytesAsUTF8 decodes, and comes out short on such text).
     const auto* raw = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+    if (! isStrictUtf8 (raw, std::strlen (raw)))
         return nullptr;
 
     if (! text.trimEnd().endsWithChar ('>') || holdsInstructionPastDeclaration (text) || ! holdsOnlyPlainEntities (raw))

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+
 // Small helpers shared by the state document, the settings file and the preset files.
 namespace velmora
 {
@@ -25,6 +27,11 @@ double parseDoubleLikeJuce (const juce::String& text);
 // The attribute read with parseDoubleLikeJuce, or fallback when the attribute is missing.
 double getDoubleAttributeSafely (const juce::XmlElement& element, const juce::String& name, double fallback = 0.0);
 
+// True when the bytes are UTF-8 in the strict sense: no NUL byte, no overlong form (JUCE's own
+// check lets "C0 80" through, and its string copies then measure and copy it differently and
+// write past their buffers), no surrogate, nothing beyond U+10FFFF, no sequence cut short.
+bool isStrictUtf8 (const char* bytes, std::size_t size);
+
 // The text from the root element's '<' on: after a byte order mark, white space, the XML
 // declaration and other processing instructions, comments and a document type. Empty when
 // something else comes first.
@@ -32,10 +39,10 @@ juce::String textFromRootElement (const juce::String& text);
 
 // Parses a whole XML document and returns its root element only when the text is well-formed as
 // far as JUCE's parser can tell: no parse error reported, and the text ends with a closing '>'
-// (JUCE's parser accepts a document cut off inside its root's start tag). Text that is not valid
-// UTF-8 is refused. A processing
-// instruction after the prolog is refused as well: JUCE's parser never returns from one that is
-// followed by text inside an element ("<a><?pi?>x</a>"), and no file read here holds one.
+// (JUCE's parser accepts a document cut off inside its root's start tag). Refused before JUCE's
+// parser sees them, because it hangs or reads past its buffers on them, and no file written here
+// holds any: text that is not strictly UTF-8, a processing instruction past the XML declaration,
+// and any entity other than the five named ones and character numbers.
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text);
 
 // The same for a file's contents; nullptr when the file cannot be read.

@@ -45,6 +45,36 @@ TEST (StorageFiles, NumbersReadLikeJuceWithoutItsExponentOverflow)
 namespace
 {
 // Documents from outside: what is parsed and what is refused (nothing may hang the parser).
+TEST (StorageFiles, StrictUtf8)
+{
+    struct Case
+    {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "plain", true },
+        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8", true }, // two, three and four bytes
+        { "\xed\x9f\xbf \xee\x80\x80 \xf4\x8f\xbf\xbf", true },   // around the surrogates, U+10FFFF
+        { "\xc0\x80", false },                                      // overlong NUL
+        { "\xc1\xbf", false },                                      // overlong ASCII
+        { "\xe0\x9f\xbf", false },                                 // overlong three bytes
+        { "\xf0\x8f\xbf\xbf", false },                            // overlong four bytes
+        { "\xed\xa0\x80", false },                                 // a surrogate
+        { "\xf4\x90\x80\x80", false },                            // past U+10FFFF
+        { "\xf5\x80\x80\x80", false },
+        { "\x80", false },                                          // a lone continuation byte
+        { "\xe2\x82", false },                                      // cut short
+        { "\xe2\x28\xa1", false },                                 // broken in the middle
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (velmora::isStrictUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
+
+    const char withNul[] = { 'a', 0, 'b' };
+    EXPECT_FALSE (velmora::isStrictUtf8 (withNul, sizeof (withNul)));
+    EXPECT_TRUE (velmora::isStrictUtf8 ("", 0));
+}
+
 TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
 {
     struct Case
@@ -78,6 +108,7 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         { "text", nullptr },
         { "<?xml version=\"1.0\"", nullptr },
         { "<A b=\"x\xe0\"/>", nullptr }, // not UTF-8 (a sequence cut short)
+        { "<A b=\"\xc0\x80\"/>", nullptr }, // an overlong NUL, which JUCE's own check lets through
     };
     for (const auto& c : cases)
     {
