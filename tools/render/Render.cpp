@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "BackgroundFileIo.h"
 #include "Plot.h"
 #include "SignalAnalysis.h"
 #include "hostlib/PluginHost.h"
@@ -12,10 +13,6 @@ namespace
 namespace names = velmora::stateDocument;
 const char* const stateTag = names::tag;
 
-// Files are read in chunks of many blocks: one call into the reader (and one read from the disk)
-// per chunk instead of per block. The samples are converted by the same reader either way.
-constexpr int fileChunkFrames = 1 << 16;
-
 class ReaderSource final : public AudioSource
 {
 public:
@@ -27,64 +24,11 @@ public:
 
     bool read (juce::AudioBuffer<float>& dest, int numSamples, juce::int64 position) override
     {
-        if (position < chunkStart || position + numSamples > chunkStart + chunkFrames)
-        {
-            chunkStart = position;
-            chunkFrames = juce::jmax (numSamples, (int) juce::jmin<juce::int64> (fileChunkFrames, getLength() - position));
-            chunk.setSize (getNumChannels(), chunkFrames, false, false, true);
-            if (! reader->read (&chunk, 0, chunkFrames, position, true, true))
-            {
-                chunkFrames = 0;
-                return false;
-            }
-        }
-
-        for (int ch = 0; ch < getNumChannels(); ++ch)
-            dest.copyFrom (ch, 0, chunk, ch, (int) (position - chunkStart), numSamples);
-        return true;
+        return reader->read (&dest, 0, numSamples, position, true, true);
     }
 
 private:
     std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioBuffer<float> chunk;
-    juce::int64 chunkStart = 0;
-    int chunkFrames = 0;
-};
-
-// The rendered output, collected into chunks of many blocks and written a chunk at a time
-// (JUCE's writer clears a scratch buffer on every call).
-class ChunkedWriter
-{
-public:
-    ChunkedWriter (juce::AudioFormatWriter& w, int channels) : writer (w), pending (channels, fileChunkFrames) {}
-
-    bool add (const juce::AudioBuffer<float>& source, int start, int numSamples)
-    {
-        while (numSamples > 0)
-        {
-            const int n = juce::jmin (numSamples, pending.getNumSamples() - filled);
-            for (int ch = 0; ch < pending.getNumChannels(); ++ch)
-                pending.copyFrom (ch, filled, source, ch, start, n);
-            filled += n;
-            start += n;
-            numSamples -= n;
-            if (filled == pending.getNumSamples() && ! flush())
-                return false;
-        }
-        return true;
-    }
-
-    bool flush()
-    {
-        const bool ok = writer.writeFromAudioSampleBuffer (pending, 0, filled);
-        filled = 0;
-        return ok;
-    }
-
-private:
-    juce::AudioFormatWriter& writer;
-    juce::AudioBuffer<float> pending;
-    int filled = 0;
 };
 
 class BufferSource final : public AudioSource
@@ -246,7 +190,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
     const int columns = plot == juce::File() ? 0 : plotWaveformColumns();
     SignalAnalysis inputAnalysis (length, sampleRate, columns), outputAnalysis (length, sampleRate, columns);
 
-    ChunkedWriter chunkedWriter (*writer, sourceChannels);
+    BackgroundFileIo files (source, inputAnalysis, *writer, outputAnalysis);
     juce::AudioBuffer<float> io (processChannels, block);
     juce::MidiBuffer midi;
     juce::int64 readPosition = 0, written = 0, toSkip = 0;
@@ -264,13 +208,11 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
         const int fromInput = (int) juce::jlimit<juce::int64> (0, block, length - readPosition);
         if (fromInput > 0)
         {
-            if (! source.read (io, fromInput, readPosition))
+            if (! files.read (io, fromInput))
             {
                 error = "cannot read the input at sample " + juce::String (readPosition);
                 return false;
             }
-            juce::AudioBuffer<float> inputView (io.getArrayOfWritePointers(), sourceChannels, fromInput);
-            inputAnalysis.add (inputView, 0, fromInput);
             if (processChannels > sourceChannels)
                 io.copyFrom (1, 0, io, 0, 0, fromInput);
         }
@@ -296,12 +238,11 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
         if (count > 0)
         {
             juce::AudioBuffer<float> outputView (io.getArrayOfWritePointers(), sourceChannels, block);
-            if (! chunkedWriter.add (outputView, skipped, count))
+            if (! files.write (outputView, skipped, count))
             {
                 error = "cannot write " + output.getFullPathName();
                 return false;
             }
-            outputAnalysis.add (outputView, skipped, count);
             written += count;
         }
 
@@ -313,7 +254,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
         }
     }
 
-    const bool flushed = chunkedWriter.flush();
+    const bool flushed = files.finish();
     report.processingSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
 
     if (! flushed || ! writer->flush())
