@@ -91,7 +91,7 @@ void BM_Signal (benchmark::State& state) { steady (state, false); }
 void BM_Silence (benchmark::State& state) { steady (state, true); }
 
 // Time of a block that switches the circuit type (or HQ), relative to the median steady block:
-// the median and the worst switch block.
+// the median, the 99.9th percentile and the worst switch block, and the same for steady blocks.
 void switchBlock (benchmark::State& state, bool hqSwitch)
 {
     const int block = (int) state.range (0);
@@ -115,14 +115,20 @@ void switchBlock (benchmark::State& state, bool hqSwitch)
         switches.push_back (t);
         state.SetIterationTime (t);
     }
-    auto median = [] (std::vector<double> v)
+    auto quantile = [] (std::vector<double> v, double q)
     {
-        std::nth_element (v.begin(), v.begin() + (long) v.size() / 2, v.end());
-        return v[v.size() / 2];
+        const auto k = (long) (q * (double) (v.size() - 1));
+        std::nth_element (v.begin(), v.begin() + k, v.end());
+        return v[(size_t) k];
     };
-    const double steadyMedian = median (steadyBlocks);
-    state.counters["switch/steady"] = median (switches) / steadyMedian;
+    const double steadyMedian = quantile (steadyBlocks, 0.5);
+    state.counters["switch/steady"] = quantile (switches, 0.5) / steadyMedian;
+    // The worst block also catches whatever else the machine did meanwhile (an interrupt, a page
+    // fault); the 99.9th percentile and the same percentile of steady blocks put it in proportion.
+    state.counters["p999Switch/steady"] = quantile (switches, 0.999) / steadyMedian;
+    state.counters["p999Steady/steady"] = quantile (steadyBlocks, 0.999) / steadyMedian;
     state.counters["worstSwitch/steady"] = *std::max_element (switches.begin(), switches.end()) / steadyMedian;
+    state.counters["worstSteady/steady"] = *std::max_element (steadyBlocks.begin(), steadyBlocks.end()) / steadyMedian;
 }
 
 void BM_TypeSwitchBlock (benchmark::State& state) { switchBlock (state, false); }
