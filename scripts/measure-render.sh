@@ -26,7 +26,7 @@ for c in hyperfine python3; do
 done
 peer_uri='http://guitarix.sourceforge.net/plugins/gxts9#ts9sim'
 peer=0
-command -v lv2file >/dev/null && lv2file -l 2>/dev/null | grep -F "$peer_uri" >/dev/null && peer=1
+command -v lv2file >/dev/null && { lv2file -l 2>/dev/null || true; } | grep -F "$peer_uri" >/dev/null && peer=1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
