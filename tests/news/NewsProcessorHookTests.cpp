@@ -68,9 +68,11 @@ TEST (NewsProcessorHook, processorGoesQuicklyWhileTheServerStalls)
     auto processor = std::make_unique<TheBrimlowAudioProcessor> (serviceFor (server));
     ASSERT_TRUE (server.waitForConnections (1, 5000));
 
+    // The request is cancelled: the processor does not wait for the request's 10 s deadline (the
+    // bound leaves room for a loaded machine; a three-second bound failed once under ctest -j2).
     const auto start = juce::Time::getMillisecondCounterHiRes();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 0.8 * NewsService().deadlineMs);
     EXPECT_TRUE (server.waitForClientToLeave (1, 3000));
 }
 } // namespace
