@@ -4,6 +4,7 @@
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/PluginProcessor.h"
+#include "support/DataHome.h"
 #include "support/Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -175,6 +176,7 @@ BENCHMARK (BM_Prepare)->ArgNames ({ "first0_shared1_rateChange2" })->DenseRange 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    TempDataHome home; // the processors' settings and presets stay out of the user's folders
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

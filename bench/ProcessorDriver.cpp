@@ -4,6 +4,7 @@
 // Instructions inside processBlock divided by BLOCKS * 512 give the cost per stereo frame.
 
 #include "plugin/PluginProcessor.h"
+#include "support/DataHome.h"
 #include "support/Signals.h"
 
 #include <cmath>
@@ -19,6 +20,7 @@ int main (int argc, char** argv)
     constexpr double rate = 48000.0;
 
     juce::ScopedJuceInitialiser_GUI juce;
+    TempDataHome home; // the processor's settings and presets stay out of the user's folders
     TheBrimlowAudioProcessor processor;
     processor.prepareToPlay (rate, block);
     setParameterRealValue (*processor.circuitTypeParam, (float) type);
