@@ -93,8 +93,9 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
 
         const bool digit = c >= '0' && c <= '9';
 
-        // An exponent's digits go into an int in JUCE's number reader: keep them few.
-        if ((c == 'e' || c == 'E') && digitRun > 0)
+        // An exponent's digits go into an int in JUCE's number reader: keep them few. Any 'e'
+        // outside a string starts the count ("1.e9", "1e9"; in "true" and "false" no digit follows).
+        if (c == 'e' || c == 'E')
             exponentDigits = 0;
         else if (exponentDigits >= 0 && digit)
             ++exponentDigits;
