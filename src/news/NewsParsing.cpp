@@ -79,6 +79,12 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
         if (c == 0)
             return false;
 
+        // JSON allows no raw control character in a string, and only white space between tokens;
+        // nor strings in single quotes, which JUCE's reader takes (and this walk would not).
+        const auto byte = (unsigned char) c;
+        if (byte < 0x20 && (inString || (c != '\t' && c != '\n' && c != '\r')))
+            return false;
+
         if (inString)
         {
             if (escaped)
@@ -90,6 +96,9 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
 
             continue;
         }
+
+        if (c == '\'')
+            return false;
 
         const bool digit = c >= '0' && c <= '9';
 
