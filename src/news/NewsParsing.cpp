@@ -97,7 +97,9 @@ bool passesJsonPreChecks (const void* data, std::size_t size)
             continue;
         }
 
-        if (c == '\'')
+        // JUCE's reader takes whatever follows a minus sign as the number's first digit, a quote
+        // too, and would then read on as numbers what this walk counts as text.
+        if (c == '\'' || (c == '-' && (i + 1 == size || bytes[i + 1] < '0' || bytes[i + 1] > '9')))
             return false;
 
         const bool digit = c >= '0' && c <= '9';

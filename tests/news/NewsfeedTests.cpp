@@ -142,6 +142,7 @@ std::vector<FeedCase> feedCases()
         { "twentyFiveDigitId", answer (R"([{"id": 5, "title": "fine", "tags": "news"},
                                            {"id": 1234567890123456789012345, "title": "long", "tags": "news"}])"), {}, 0 },
         { "tenDigitExponent", answer (R"([{"id": 5, "title": "fine", "tags": "news", "x": 888e8888888888}])"), {}, 0 },
+        { "minusBeforeAQuote", answer (R"([{"id": 5, "title": "fine", "x": -", "tags": "news"}])"), {}, 0 },
         { "singleQuotedString", answer (R"([{"id": 5, "title": 'fine', "tags": "news"}])"), {}, 0 },
         { "controlCharacterInATitle", answer ("[{\"id\": 5, \"title\": \"fi\x06ne\", \"tags\": \"news\"}]"), {}, 0 },
         { "tenDigitExponentAfterAPoint", answer (R"([{"id": 5, "title": "fine", "tags": "news", "x": 8.e8888888829}])"), {}, 0 },
