@@ -4,7 +4,7 @@
 // and the saved state must match what the plug-in gives for the same take and settings when hosted
 // here through JUCE.
 
-#include "hostlib/PluginHost.h"
+#include "BuiltBundles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -15,8 +15,8 @@
 
 namespace
 {
-const juce::File vst3Bundle = juce::File (BRIMLOW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-const juce::File lv2Bundle (BRIMLOW_LV2_BUNDLE);
+const juce::File vst3Bundle = hosttest::bundleFor ("VST3");
+const juce::File lv2Bundle = hosttest::bundleFor ("LV2");
 const juce::File sessionScript (BRIMLOW_ARDOUR_SCRIPT);
 
 // Host writes, by parameter index, as normalised values: Gain, Tone, Volume, Input Gain (+12 dB),

@@ -1,6 +1,6 @@
 // The plug-in's own window, opened through the shipped VST3 bundle as a DAW opens it.
 
-#include "hostlib/PluginHost.h"
+#include "BuiltBundles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3()
 {
     XSetErrorHandler (ignoreXError);
 
-    juce::String error;
-    const auto bundle = juce::File (BRIMLOW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-    auto instance = brimlow::loadPlugin (bundle, "VST3", 48000.0, 256, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
+    return hosttest::loadBuilt ("VST3", 48000.0, 256);
 }
 
 void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }

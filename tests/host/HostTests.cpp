@@ -1,6 +1,6 @@
 // The shipped VST3 bundle, loaded through JUCE's hosting as a DAW would load it.
 
-#include "hostlib/PluginHost.h"
+#include "BuiltBundles.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +9,8 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double rate = 48000.0, int block = 512)
-{
-    juce::String error;
-    // The binary sits in <bundle>/Contents/<architecture>/.
-    const auto bundle = juce::File (BRIMLOW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-    auto instance = brimlow::loadPlugin (bundle, "VST3", rate, block, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    for (auto* param : p.getParameters())
-        if (param->getName (100) == name)
-            return param;
-    return nullptr;
-}
+using hosttest::loadBuilt;
+using hosttest::parameterNamed;
 
 juce::AudioBuffer<float> sineBlock (int channels, int n, double rate, float amplitude = 0.3f)
 {
@@ -39,7 +24,7 @@ juce::AudioBuffer<float> sineBlock (int channels, int n, double rate, float ampl
 
 TEST (Vst3Bundle, DescribesItselfToTheHost)
 {
-    auto p = loadVst3();
+    auto p = loadBuilt();
     ASSERT_NE (p, nullptr);
     const auto d = p->getPluginDescription();
     EXPECT_EQ (d.name, "The Brimlow");
@@ -53,7 +38,7 @@ TEST (Vst3Bundle, DescribesItselfToTheHost)
 
 TEST (Vst3Bundle, OffersTheTenParametersWithTheirTexts)
 {
-    auto p = loadVst3();
+    auto p = loadBuilt();
     ASSERT_NE (p, nullptr);
 
     struct Row { const char* name; const char* defaultText; };
@@ -73,7 +58,7 @@ TEST (Vst3Bundle, OffersTheTenParametersWithTheirTexts)
         EXPECT_TRUE (params[i]->isAutomatable());
     }
 
-    auto* inputGain = findParameter (*p, "Input Gain");
+    auto* inputGain = parameterNamed (*p, "Input Gain");
     ASSERT_NE (inputGain, nullptr);
     EXPECT_EQ (inputGain->getText (0.375f, 100), "-6.0 dB");
 }
@@ -83,7 +68,7 @@ TEST (Vst3Bundle, ProcessesStereoAndMonoWithoutLatency)
     for (int channels : { 2, 1 })
     {
         SCOPED_TRACE (channels);
-        auto p = loadVst3();
+        auto p = loadBuilt();
         ASSERT_NE (p, nullptr);
         const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
         juce::AudioProcessor::BusesLayout layout;
@@ -111,7 +96,7 @@ TEST (Vst3Bundle, ProcessesStereoAndMonoWithoutLatency)
 
 TEST (Vst3Bundle, RefusesMismatchedLayouts)
 {
-    auto p = loadVst3();
+    auto p = loadBuilt();
     ASSERT_NE (p, nullptr);
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (juce::AudioChannelSet::mono());

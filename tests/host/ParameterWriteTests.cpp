@@ -1,7 +1,7 @@
 // Parameter writes from a host through the built bundles: writes around activation, text entry,
 // and values a host should never send.
 
-#include "hostlib/PluginHost.h"
+#include "BuiltBundles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +10,8 @@
 
 namespace
 {
-juce::File bundleFor (const juce::String& format)
-{
-    // The VST3 binary sits in <bundle>/Contents/<architecture>/.
-    return format == "VST3" ? juce::File (BRIMLOW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory()
-                            : juce::File (BRIMLOW_LV2_BUNDLE);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& format)
-{
-    juce::String error;
-    auto instance = brimlow::loadPlugin (bundleFor (format), format, 48000.0, 512, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    for (auto* param : p.getParameters())
-        if (param->getName (100) == name)
-            return param;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
+using hosttest::loadBuilt;
+using hosttest::parameterNamed;
 
 juce::AudioBuffer<float> processBlocks (juce::AudioPluginInstance& p, int count, float amplitude = 0.2f)
 {
@@ -80,13 +59,13 @@ TEST (HostWrites, AreKeptAroundActivationInBothFormats)
         for (const bool beforePrepare : { true, false })
         {
             SCOPED_TRACE (format + (beforePrepare ? ", written before prepareToPlay" : ", written after prepareToPlay"));
-            auto p = load (format);
+            auto p = loadBuilt (format);
             ASSERT_NE (p, nullptr);
 
             auto writeAll = [&]
             {
                 for (const auto& w : hostWrites)
-                    byName (*p, w.name)->setValue (w.value);
+                    parameterNamed (*p, w.name)->setValue (w.value);
             };
 
             if (beforePrepare)
@@ -104,7 +83,7 @@ TEST (HostWrites, AreKeptAroundActivationInBothFormats)
             {
                 const auto attribute = juce::String (w.name).removeCharacters (" ");
                 EXPECT_NEAR (document->getDoubleAttribute (attribute, -1.0), w.value, 1e-6) << w.name << " saved";
-                EXPECT_NEAR (byName (*p, w.name)->getValue(), w.value, 1e-6) << w.name << " shown by the host";
+                EXPECT_NEAR (parameterNamed (*p, w.name)->getValue(), w.value, 1e-6) << w.name << " shown by the host";
             }
 
             auto later = savedDocument (*p);
@@ -126,12 +105,12 @@ TEST (HostWrites, NonFiniteAndOutOfRangeValuesThroughVst3)
         for (const float bad : { nan, inf, -inf, 7.5f, -3.0f })
         {
             SCOPED_TRACE (juce::String (name) + " = " + juce::String (bad));
-            auto p = load ("VST3");
+            auto p = loadBuilt ("VST3");
             ASSERT_NE (p, nullptr);
             p->prepareToPlay (48000.0, 512);
             processBlocks (*p, 2);
 
-            byName (*p, name)->setValue (bad);
+            parameterNamed (*p, name)->setValue (bad);
             processBlocks (*p, 2);
             const auto out = processBlocks (*p, 2);
             for (int ch = 0; ch < 2; ++ch)
@@ -151,7 +130,7 @@ TEST (HostWrites, NonFiniteAndOutOfRangeValuesThroughVst3)
 // Host text entry (VST3 getParamValueByString) takes back every text the plug-in shows, in any case.
 TEST (HostWrites, TextEntryTakesBackEveryShownTextThroughVst3)
 {
-    auto p = load ("VST3");
+    auto p = loadBuilt ("VST3");
     ASSERT_NE (p, nullptr);
 
     struct Case { const char* name; const char* text; float expected; };
@@ -161,10 +140,10 @@ TEST (HostWrites, TextEntryTakesBackEveryShownTextThroughVst3)
         { "Circuit Type", "Default", 0.0f }, { "Gain", "75.0 %", 0.75f }, { "Input Gain", "-6.0 dB", 0.375f },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (byName (*p, c.name)->getValueForText (c.text), c.expected, 1e-6) << c.name << " \"" << c.text << "\"";
+        EXPECT_NEAR (parameterNamed (*p, c.name)->getValueForText (c.text), c.expected, 1e-6) << c.name << " \"" << c.text << "\"";
 
     // The circuit type's text names the type asked about, before any block has run.
-    auto* type = byName (*p, "Circuit Type");
+    auto* type = parameterNamed (*p, "Circuit Type");
     EXPECT_EQ (type->getText (0.0f, 100), "Default");
     EXPECT_EQ (type->getText (1.0f / 23.0f, 100), "Hot");
     EXPECT_EQ (type->getText (2.0f / 23.0f, 100), "Fat");

@@ -2,7 +2,7 @@
 // its first prepareToPlay. The window size is not visible through the host
 // API; storage_tests checks it at processor level.
 
-#include "hostlib/PluginHost.h"
+#include "BuiltBundles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +13,8 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadVst3()
-{
-    juce::String error;
-    const auto bundle = juce::File (BRIMLOW_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-    auto instance = brimlow::loadPlugin (bundle, "VST3", 48000.0, 512, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    for (auto* param : p.getParameters())
-        if (param->getName (100) == name)
-            return param;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
+using hosttest::loadBuilt;
+using hosttest::parameterNamed;
 
 void processBlocks (juce::AudioPluginInstance& p, int count)
 {
@@ -96,10 +81,10 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
     preset.setAttribute ("Gain", 0.3);
     ASSERT_TRUE (preset.writeTo (init));
 
-    auto a = loadVst3();
+    auto a = loadBuilt();
     ASSERT_NE (a, nullptr);
     a->prepareToPlay (48000.0, 512);
-    ASSERT_NEAR (parameter (*a, "Gain")->getValue(), 0.3f, 1e-6f);
+    ASSERT_NEAR (parameterNamed (*a, "Gain")->getValue(), 0.3f, 1e-6f);
 
     // JUCE's VST3 wrapper hands the values that prepareToPlay re-announces back to the host in the
     // first process call (as output parameter changes); play a block first, as a DAW would, so
@@ -112,7 +97,7 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
         { "Mix", 0.4f }, { "HQ", 1.0f }, { "Noise Gate", 0.15f }, { "Circuit Type", 2.0f / 23.0f },
     };
     for (const auto& c : changes)
-        parameter (*a, c.name)->setValueNotifyingHost (c.value);
+        parameterNamed (*a, c.name)->setValueNotifyingHost (c.value);
     processBlocks (*a, 2);
 
     juce::MemoryBlock state;
@@ -125,9 +110,9 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
 
     // The fresh instance starts without any preset: defaults and an empty preset name.
     ASSERT_TRUE (init.deleteFile());
-    auto b = loadVst3();
+    auto b = loadBuilt();
     ASSERT_NE (b, nullptr);
-    EXPECT_NEAR (parameter (*b, "Gain")->getValue(), 0.5f, 1e-6f);
+    EXPECT_NEAR (parameterNamed (*b, "Gain")->getValue(), 0.5f, 1e-6f);
 
     b->setStateInformation (state.getData(), (int) state.getSize());
     b->prepareToPlay (48000.0, 512);
@@ -135,10 +120,10 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
 
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR (b->getParameters()[i]->getValue(), saved[(size_t) i], 1e-6f) << b->getParameters()[i]->getName (100);
-    EXPECT_NEAR (parameter (*b, "Gain")->getValue(), 0.3f, 1e-6f);
-    EXPECT_NEAR (parameter (*b, "Circuit Type")->getValue(), 2.0f / 23.0f, 1e-6f);
-    EXPECT_EQ (parameter (*b, "Circuit Type")->getCurrentValueAsText(), "Fat");
-    EXPECT_EQ (parameter (*b, "HQ")->getValue(), 1.0f);
+    EXPECT_NEAR (parameterNamed (*b, "Gain")->getValue(), 0.3f, 1e-6f);
+    EXPECT_NEAR (parameterNamed (*b, "Circuit Type")->getValue(), 2.0f / 23.0f, 1e-6f);
+    EXPECT_EQ (parameterNamed (*b, "Circuit Type")->getCurrentValueAsText(), "Fat");
+    EXPECT_EQ (parameterNamed (*b, "HQ")->getValue(), 1.0f);
     // The latency report reaches the host asynchronously (from the plug-in's own message thread).
     for (int i = 0; i < 40 && b->getLatencySamples() == 0; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
