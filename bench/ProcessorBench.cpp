@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -135,6 +136,13 @@ void switchBlock (benchmark::State& state, bool hqSwitch)
 void BM_TypeSwitchBlock (benchmark::State& state) { switchBlock (state, false); }
 void BM_HqSwitchBlock (benchmark::State& state) { switchBlock (state, true); }
 
+double processSeconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
+}
+
 // prepareToPlay at 48 kHz: the first instance at a rate (it solves the clipper tables for the rate
 // and its HQ double), an instance while another one holds them, and a change from 44.1 kHz.
 void BM_Prepare (benchmark::State& state)
@@ -148,19 +156,24 @@ void BM_Prepare (benchmark::State& state)
         holder->prepareToPlay (rate, 512);
     }
 
-    double total = 0.0;
+    // Wall time, since the tables may be built on more than one thread; the CPU time of every
+    // thread of the process beside it.
+    double total = 0.0, cpu = 0.0;
     for (auto _ : state)
     {
         auto processor = std::make_unique<TheBrimlowAudioProcessor>();
         if (mode == rateChange)
             processor->prepareToPlay (44100.0, 512);
-        const double start = Rig::threadSeconds();
+        const double cpuStart = processSeconds();
+        const auto start = std::chrono::steady_clock::now();
         processor->prepareToPlay (rate, 512);
-        const double t = Rig::threadSeconds() - start;
+        const double t = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        cpu += processSeconds() - cpuStart;
         state.SetIterationTime (t);
         total += t;
     }
     state.counters["ms"] = 1e3 * total / (double) state.iterations();
+    state.counters["cpu_ms"] = 1e3 * cpu / (double) state.iterations();
 }
 } // namespace
 
