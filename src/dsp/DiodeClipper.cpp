@@ -7,6 +7,81 @@
 namespace velmora
 {
 
+namespace
+{
+// Newton's method from 0 on v + k sinh(v / a) = h (a = n Vt) first steps to v1 = h / (1 + k / a),
+// far above the root once |h| is more than a few tenths of a volt, and then walks down the
+// exponential: step j moves a (1 - c_j) towards 0, with c_j = (a + |h| - |v_j|) / (a + E_j) and
+// E_j = (k / 2) e^(|v_j| / a) falling by e at every step. While every c_j stays below kDescentGap
+// the walk has a closed form: v_m = v1 - (m - 1) a + a sum c_j, the sum taken at the unperturbed
+// points, whose own error is of the order a c^2 (≈ 1e-15 V: below what the steps themselves
+// round). Where the walk outlasts the step limit, it gives the iterate the limit stops at.
+constexpr double kDescentGap = 1e-7;
+constexpr int kDescentSteps = 100; // the step limit of a solve
+
+// sum over q < n of e^-q and of q e^-q: the walk's tail, point by point from its last step.
+struct DescentSums
+{
+    double g0[kDescentSteps + 1] {}, g1[kDescentSteps + 1] {};
+    DescentSums()
+    {
+        for (int n = 1; n <= kDescentSteps; ++n)
+        {
+            const double q = n - 1.0;
+            g0[n] = g0[n - 1] + std::exp (-q);
+            g1[n] = g1[n - 1] + q * std::exp (-q);
+        }
+    }
+};
+
+// ln y from above (y positive and normal): the exponent's part plus m - 1 >= ln m for the
+// mantissa m in [1, 2); at most 0.31 too high, which only shortens the walk taken in one go.
+Double2 logFromAbove (Double2 y)
+{
+    constexpr double two52 = 4503599627370496.0;
+    const Bits2 b = bitsOf (y);
+    const Double2 biasedExponent = fromBits ((b >> 52) | bitsOf (Double2 { two52, two52 })) - two52;
+    const Double2 mantissa = fromBits ((b & Bits2 { 0x000fffffffffffffu, 0x000fffffffffffffu }) | bitsOf (Double2 { 1.0, 1.0 }));
+    return (biasedExponent - 1023.0) * 0.6931471805599453 + (mantissa - 1.0);
+}
+
+// Where Newton's method from 0 stands after m steps (v) and m (steps), for the lanes where the
+// walk down the exponential can be taken in one go; 0 and 0 elsewhere. logHalfKGap = ln(k/2 gap).
+void startOfSolve (Double2 h, Double2 a, Double2 halfSlope, Double2 invA, Double2 invHalfK, Double2 logHalfKGap,
+                   Double2& v, Double2& steps)
+{
+    static const DescentSums sums;
+    constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+    const Double2 ah = absLanes (h);
+    const Double2 v1 = ah / (1.0 + 2.0 * halfSlope);
+    const Double2 u1 = v1 * invA;
+    // c_j <= gap for every j <= m - 1 while m - 2 <= u1 + ln(k/2 gap) - ln(a + |h|), since
+    // a + |h| - v_j <= a + |h|.
+    Double2 reach = u1 + logHalfKGap - logFromAbove (a + ah);
+    reach = select (reach < 200.0, reach, Double2 { 200.0, 200.0 });
+    const Double2 whole = ((reach - 0.5) + shifter) - shifter; // at most floor(reach)
+    Double2 m = whole + 2.0;
+    m = select (m < (double) kDescentSteps, m, Double2 { kDescentSteps, kDescentSteps });
+    const auto walk = reach >= 1.0; // at least two steps in one go
+
+    // The tail sum of c_j, from the last point the walk passes over (j = m - 1) back to v1.
+    const Double2 B = a + ah - (v1 - (m - 2.0) * a);
+    const Double2 invE = polyExp (-(u1 - (m - 2.0))) * invHalfK;
+    Double2 g0, g1;
+    for (int l = 0; l < 2; ++l)
+    {
+        const int n = walk[l] != 0 ? static_cast<int> (m[l]) - 1 : 0;
+        g0[l] = sums.g0[n];
+        g1[l] = sums.g1[n];
+    }
+    const Double2 d = a * invE * (B * g0 - a * g1);
+    const Double2 reached = (v1 - (m - 1.0) * a) + d;
+    const Bits2 sign = bitsOf (h) & Bits2 { 0x8000000000000000u, 0x8000000000000000u };
+    v = select (walk, fromBits (bitsOf (reached) | sign), Double2 {});
+    steps = select (walk, m, Double2 {});
+}
+} // namespace
+
 double equivalentSeriesSaturationCurrent (double Is, double n, double Vt, int limit, int* stepsTaken)
 {
     const double k = n * Vt;
@@ -118,6 +193,7 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
 {
     auto gather = [&lane] (int p, double DiodeClipperSolver::*member) { return Double2 { lane[2 * p]->*member, lane[2 * p + 1]->*member }; };
     Double2 F[pairs], s[pairs], k[pairs], nVt[pairs], slope[pairs], invNVt[pairs], halfK[pairs], halfSlope[pairs];
+    Double2 invHalfK[pairs], logHalfKGap[pairs];
     for (int p = 0; p < pairs; ++p)
     {
         F[p] = gather (p, &DiodeClipperSolver::F);
@@ -128,7 +204,11 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
         invNVt[p] = gather (p, &DiodeClipperSolver::invNVt);
         halfK[p] = gather (p, &DiodeClipperSolver::halfK);
         halfSlope[p] = gather (p, &DiodeClipperSolver::halfSlope);
+        invHalfK[p] = 1.0 / halfK[p];
+        for (int l = 0; l < 2; ++l)
+            logHalfKGap[p][l] = std::log (halfK[p][l] * kDescentGap);
     }
+    static_assert (stepLimit == kDescentSteps);
 
     constexpr double tolerance = static_cast<double> (1e-5f);
     constexpr double fastArgumentLimit = 350.0;
@@ -140,7 +220,8 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
         for (int p = 0; p < pairs; ++p)
         {
             h[p] = F[p] * (x - s[p]) + s[p];
-            v[p] = next[p] = steps[p] = Double2 {};
+            startOfSolve (h[p], nVt[p], halfSlope[p], invNVt[p], invHalfK[p], logHalfKGap[p], v[p], steps[p]);
+            next[p] = Double2 {};
             busy[p] = fromBits (~Bits2 {});
         }
 

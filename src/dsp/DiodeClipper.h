@@ -160,9 +160,10 @@ public:
     void buildClipTable (ClipTable& storage);
 
     // buildClipTable() for up to six records at once, two to a register pair and the pairs in step,
-    // with one exp in place of sinh and cosh (see Newton::step): a few times faster, and equal to
-    // buildClipTable() to within float rounding (the tests hold them to it). The build waits on its
-    // chains of dependent steps, so three pairs take hardly longer than two.
+    // with one exp in place of sinh and cosh (see Newton::step), and the long first walk of each
+    // solve down the exponential taken in one go where it has a closed form: many times faster, and
+    // equal to buildClipTable() to within float rounding (the tests hold them to it). The build
+    // waits on its chains of dependent steps, so three pairs take hardly longer than two.
     static constexpr int kMaxSideBySide = 6;
     static void buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count);
 

@@ -75,6 +75,51 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
     }
 }
 
+// The side-by-side build takes the long walk down the exponential at the start of each solve in
+// one go; its closed form must hold for diodes and resistances far from the pedal's own too, from
+// a tiny k (a long walk) to a large one (hardly any walk). Since the walk ends well before the
+// root, the solves that converge do not depend on it; those stopped by the step limit do.
+TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuildForOtherDiodes)
+{
+    const struct { double is, n, vt, r; } diodes[] = {
+        { 1e-6, 1.0, 0.025, 1e5 }, { 1e-15, 2.5, 0.026, 1.0 }, { 1e-9, 1.0, 0.0258, 1e3 }, { 1e-12, 1.5, 0.025, 1e6 }
+    };
+    for (double rate : { 22050.0, 48000.0, 192000.0 })
+    {
+        std::vector<DiodeClipperSolver> exact (4), fast (4);
+        std::vector<ClipTable> exactTables (4), fastTables (4);
+        std::vector<DiodeClipperSolver*> group;
+        std::vector<ClipTable*> storage;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            exact[i].setCapacitorCoefficient (capacitorCoefficient (rate));
+            exact[i].setDiode (diodes[i].is, diodes[i].n, diodes[i].vt, diodes[i].r);
+            fast[i] = exact[i];
+            exact[i].buildClipTable (exactTables[i]);
+            group.push_back (&fast[i]);
+            storage.push_back (&fastTables[i]);
+        }
+        DiodeClipperSolver::buildClipTables (group.data(), storage.data(), 4);
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, diode " << i);
+            // A float rounding may fall the other way at an odd point; a walk taken too far shifts
+            // the solves that end at the step limit by more, and many of them.
+            std::int64_t worst = 0;
+            int differing = 0;
+            for (size_t k = 0; k < kClipTableSize; ++k)
+            {
+                worst = std::max (worst, test::ulpDistance (fastTables[i][k], exactTables[i][k]));
+                differing += fastTables[i][k] != exactTables[i][k] ? 1 : 0;
+            }
+            EXPECT_LE (worst, 1);
+            EXPECT_LE (differing, 2);
+            EXPECT_NEAR (fast[i].getState(), exact[i].getState(), 1e-12);
+        }
+    }
+}
+
 TEST (ClipTableBank, BanksAtOneRateShareOneBuildUntilTheLastLetsGo)
 {
     constexpr double rate = 50000.0; // no other test uses it
