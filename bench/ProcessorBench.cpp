@@ -1,6 +1,6 @@
 // Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on,
-// blocks of 64 and 512; the block in which a type or HQ switch happens; silence against signal;
-// the cost of prepareToPlay.
+// blocks of 64 and 512; the same per mono frame (a mono bus runs one channel); the block in which a
+// type or HQ switch happens; silence against signal; the cost of prepareToPlay.
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/PluginProcessor.h"
@@ -22,8 +22,10 @@ constexpr double rate = 48000.0;
 
 struct Rig
 {
-    Rig (int blockSize, int type, bool hq) : block (blockSize), buffer (2, blockSize)
+    Rig (int blockSize, int type, bool hq, int channels = 2) : block (blockSize), buffer (channels, blockSize)
     {
+        if (channels == 1)
+            processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
         // The first prepare announces the defaults, so the settings come after it.
         processor.prepareToPlay (rate, blockSize);
         setParameterRealValue (*processor.circuitTypeParam, (float) type);
@@ -36,8 +38,8 @@ struct Rig
         for (int i = 0; i < block; ++i, ++n)
         {
             const float v = silent ? 0.0f : velmora::test::decayingChord ((double) n / rate);
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.setSample (ch, i, v);
         }
     }
 
@@ -71,10 +73,10 @@ void setCounters (benchmark::State& state, int block, double seconds, double blo
     state.counters["xRealtime"] = (frames / rate) / seconds;
 }
 
-void steady (benchmark::State& state, bool silent)
+void steady (benchmark::State& state, bool silent, int channels = 2)
 {
     const int block = (int) state.range (0);
-    Rig rig (block, (int) state.range (1), state.range (2) != 0);
+    Rig rig (block, (int) state.range (1), state.range (2) != 0, channels);
     for (int i = 0; i < 50; ++i)
         rig.timeOneBlock (silent);
 
@@ -91,6 +93,7 @@ void steady (benchmark::State& state, bool silent)
 
 void BM_Signal (benchmark::State& state) { steady (state, false); }
 void BM_Silence (benchmark::State& state) { steady (state, true); }
+void BM_MonoSignal (benchmark::State& state) { steady (state, false, 1); }
 
 // Time of a block that switches the circuit type (or HQ), relative to the median steady block:
 // the median, the 99.9th percentile and the worst switch block, and the same for steady blocks.
@@ -178,6 +181,10 @@ void BM_Prepare (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_Signal)
+    ->ArgNames ({ "block", "type", "hq" })
+    ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0, 1 } })
+    ->UseManualTime();
+BENCHMARK (BM_MonoSignal)
     ->ArgNames ({ "block", "type", "hq" })
     ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0, 1 } })
     ->UseManualTime();

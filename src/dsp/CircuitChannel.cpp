@@ -286,9 +286,8 @@ struct CircuitChannel::Lane
         }
     }
 
-    // The drive stages in three steps, each run over a chunk of samples before the next, so that
-    // each keeps its few states in registers. Input buffer and gain network: the input minus its
-    // doubly low-passed copy.
+    // The stages of the chain, in its order (see run()). Input buffer and gain network: the input
+    // minus its doubly low-passed copy.
     VELMORA_ALWAYS_INLINE V gainNetwork (V input, float inputGain)
     {
         const V x = input * inputGain;
@@ -366,46 +365,45 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 }
 
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
-// and the clipper only sees its own input. So a block runs in passes over chunks of samples, each
-// stage meeting the same inputs in the same order as sample by sample, with bit-identical results:
-// the drive stages first, in three passes of a few sections each (so that each pass keeps its
-// states in registers: a stereo pair's whole drive chain has more than a register file holds), then
-// each solve goes straight on into the output stages, whose filters fill the time the solve's chain
-// of dependent steps leaves idle. The table clippers of "Hot" are quick enough that a separate pass
-// for the output stages serves a stereo pair better.
-constexpr int kChunk = 128;
-
+// and the clipper only sees its own input. Each section's state is a chain of dependent steps from
+// one sample to the next; run one after the other for a sample, the stages would also wait on each
+// other, and a sample would take about as long as its whole path through the pedal. So the stages
+// run as a pipeline, skewed by a sample: in one step the gain network takes sample i, the input
+// stage sample i - 1, the clip stage i - 2, the clipper i - 3 and the output stages i - 4. The five
+// works of a step do not depend on each other, so they run side by side, and a step takes about as
+// long as the longest state chain (the solve). Each stage still meets the same inputs in the same
+// order as sample by sample: the results are the same to the bit. The values passed between the
+// stages live in registers; the pipeline fills and drains within each block.
 template <class V, bool asymmetric>
 void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain)
 {
     constexpr int width = Lane<V>::width;
-    V c[kChunk], h[kChunk];
-    for (int start = 0; start < numSamples; start += kChunk)
+    constexpr int depth = 4; // steps from a sample's gain network to its output stages
+
+    // What each stage hands on: the drive signal, the interstage signal h (which the output stages
+    // blend back in, so it travels along), the clipper input and the clipped signal.
+    V drive {}, interstage2 {}, interstage3 {}, interstage4 {}, clipperInput {}, clipped {};
+    for (int i = 0; i < numSamples + depth; ++i)
     {
-        const int n = std::min (kChunk, numSamples - start);
-        for (int i = 0; i < n; ++i)
+        // Each stage takes its input before the stage ahead of it overwrites it.
+        if (i >= depth)
+        {
+            const V out = lane.outputStages (clipped, interstage4, outputGain);
+            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][i - depth] = laneOf (out, l); });
+        }
+        interstage4 = interstage3;
+        if (i >= 3 && i - 3 < numSamples)
+            clipped = lane.template clip<asymmetric> (clipperInput);
+        interstage3 = interstage2;
+        if (i >= 2 && i - 2 < numSamples)
+            clipperInput = lane.clipStageOutput (interstage2);
+        if (i >= 1 && i - 1 < numSamples)
+            interstage2 = lane.interstage (drive);
+        if (i < numSamples)
         {
             V x {};
-            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][start + i]); });
-            c[i] = lane.gainNetwork (x, inputGain);
-        }
-        for (int i = 0; i < n; ++i)
-            h[i] = lane.interstage (c[i]);
-        for (int i = 0; i < n; ++i)
-            c[i] = lane.clipStageOutput (h[i]);
-
-        auto write = [&] (int i, V y) VELMORA_INLINE_LAMBDA { forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][start + i] = laneOf (y, l); }); };
-        if constexpr (asymmetric && width > 1)
-        {
-            for (int i = 0; i < n; ++i)
-                c[i] = lane.template clip<asymmetric> (c[i]);
-            for (int i = 0; i < n; ++i)
-                write (i, lane.outputStages (c[i], h[i], outputGain));
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-                write (i, lane.outputStages (lane.template clip<asymmetric> (c[i]), h[i], outputGain));
+            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][i]); });
+            drive = lane.gainNetwork (x, inputGain);
         }
     }
 }
