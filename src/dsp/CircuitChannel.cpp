@@ -215,14 +215,15 @@ struct CircuitChannel::Lane
 
     struct Stage
     {
-        D gain {}, positiveLimit {}, negativeLimit {};
+        D gain {};
+        V above {}, positive {}, below {}, negative {}; // the swing, see FloatSwing
         Pole outputLowpass;
 
         // Gain, hard limit at the output swing, bandwidth low-pass.
         V process (V x)
         {
             const V e = toFloat (toDouble (x) * gain);
-            return outputLowpass.lowpass (limitToSwing (e, positiveLimit, negativeLimit));
+            return outputLowpass.lowpass (limitToFloatSwing (e, above, positive, below, negative));
         }
     };
 
@@ -256,8 +257,11 @@ struct CircuitChannel::Lane
             for (auto [stage, source] : { std::pair { &inputStage, &c.inputStage }, std::pair { &clipStage, &c.clipStage } })
             {
                 setLane (stage->gain, l, source->gain);
-                setLane (stage->positiveLimit, l, source->positiveLimit);
-                setLane (stage->negativeLimit, l, source->negativeLimit);
+                const FloatSwing swing = floatSwing (source->positiveLimit, source->negativeLimit);
+                setLane (stage->above, l, swing.above);
+                setLane (stage->positive, l, swing.positive);
+                setLane (stage->below, l, swing.below);
+                setLane (stage->negative, l, swing.negative);
             }
             solver[l] = c.solver.lane();
             asymmetricTable[l] = c.asymmetric.table;

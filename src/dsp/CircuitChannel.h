@@ -10,6 +10,8 @@
 #include "dsp/OnePoleSection.h"
 #include "dsp/WideMath.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace velmora
@@ -23,6 +25,43 @@ VELMORA_ALWAYS_INLINE V limitToSwing (V e, D positiveLimit, D negativeLimit)
     const D d = toDouble (e);
     e = toFloat (pick (positiveLimit < d, positiveLimit, d)); // std::min (d, positiveLimit)
     return pick (toDouble (e) < negativeLimit, toFloat (negativeLimit), e);
+}
+
+// The same limits for a float compared as a float: it lies above a double limit exactly when it is
+// at least the first float above the limit, and below one exactly when it is at most the last float
+// below it. So limitToFloatSwing gives what limitToSwing gives, to the bit (NaN passes both), without
+// converting every sample to double.
+struct FloatSwing
+{
+    float above, positive, below, negative;
+};
+
+inline FloatSwing floatSwing (double positiveLimit, double negativeLimit)
+{
+    float above = static_cast<float> (positiveLimit);
+    if (static_cast<double> (above) <= positiveLimit)
+        above = std::nextafter (above, std::numeric_limits<float>::infinity());
+    float below = static_cast<float> (negativeLimit);
+    if (static_cast<double> (below) >= negativeLimit)
+        below = std::nextafter (below, -std::numeric_limits<float>::infinity());
+    return { above, static_cast<float> (positiveLimit), below, static_cast<float> (negativeLimit) };
+}
+
+// For one output (a branch: the limits are seldom reached), or two side by side (a selection).
+VELMORA_ALWAYS_INLINE float limitToFloatSwing (float e, float above, float positive, float below, float negative)
+{
+    if (__builtin_expect (e >= above, 0))
+        e = positive;
+    if (__builtin_expect (e <= below, 0))
+        e = negative;
+    return e;
+}
+
+template <class V>
+VELMORA_ALWAYS_INLINE V limitToFloatSwing (V e, V above, V positive, V below, V negative)
+{
+    e = pick (e >= above, positive, e);
+    return pick (e <= below, negative, e);
 }
 
 // Gain stage that hard-limits at its output swing, followed by its bandwidth low-pass.

@@ -2,6 +2,9 @@
 
 #include "dsp/DspMath.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmora
 {
 // One step of a glide; also for two glides side by side (Float2).
@@ -24,6 +27,22 @@ struct Glide
     }
 
     float step() noexcept { return glideStep (current, target, a, oneMinusA); }
+
+    // The next n steps into out. A step that leaves the glide where it was (to the bit) means that
+    // every later step would too: the glide has settled, and the rest is that value, unstepped.
+    void fill (float* out, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float before = current;
+            out[i] = step();
+            if (std::memcmp (&before, &current, sizeof (float)) == 0)
+            {
+                std::fill (out + i + 1, out + n, current);
+                return;
+            }
+        }
+    }
 
     float current = 0.0f;
     float target = 0.0f;

@@ -208,11 +208,8 @@ void TheBrimlowAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer,
     for (int offset = 0; offset < numSamples; offset += chunk)
     {
         const int n = juce::jmin (chunk, numSamples - offset);
-        for (int i = 0; i < n; ++i)
-        {
-            mixes[i] = mixFade.step();
-            powers[i] = powerFade.step();
-        }
+        mixFade.fill (mixes, n);
+        powerFade.fill (powers, n);
 
         const float* dryChunk[2] = { dryIn[0] + offset, dryIn[1] + offset };
         if (hqActive)

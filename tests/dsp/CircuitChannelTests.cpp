@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace velmora
@@ -371,4 +375,41 @@ TEST (CircuitChannel, OnlyHotAddsEvenHarmonics)
 }
 
 } // namespace
+} // namespace velmora
+
+namespace velmora
+{
+// The op-amp limits compared on the float give what the comparison in double gives, to the bit, for
+// every float near each limit and for the odd ones out (zero, infinities, NaN); alone and in pairs.
+TEST (CircuitChannel, FloatSwingLimitsAsTheDoubleComparisonDoes)
+{
+    const std::pair<double, double> limits[] = {
+        { kDesignLimitPositive, kDesignLimitNegative }, { kTypeLimitPositive, kTypeLimitNegative },
+        { 0.1, -1.0 / 3.0 }, { 4.0, -4.0 }, { 1e-30, -1e-30 },
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    auto same = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
+    for (auto [positive, negative] : limits)
+    {
+        std::vector<float> values { 0.0f, -0.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f };
+        for (double limit : { positive, negative })
+        {
+            float f = static_cast<float> (limit);
+            for (int k = 0; k < 3; ++k)
+                f = std::nextafter (f, -inf);
+            for (int k = 0; k < 7; ++k, f = std::nextafter (f, inf))
+                values.push_back (f);
+        }
+        const FloatSwing s = floatSwing (positive, negative);
+        for (float e : values)
+        {
+            SCOPED_TRACE (testing::Message() << "limits " << positive << ", " << negative << ", value " << e);
+            const float expected = limitToSwing (e, positive, negative);
+            EXPECT_TRUE (same (limitToFloatSwing (e, s.above, s.positive, s.below, s.negative), expected));
+            const Float2 pair = limitToFloatSwing (Float2 { e, 0.5f }, Float2 {} + s.above, Float2 {} + s.positive,
+                                                   Float2 {} + s.below, Float2 {} + s.negative);
+            EXPECT_TRUE (same (pair[0], expected));
+        }
+    }
+}
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "dsp/DspMath.h"
+#include "dsp/Glide.h"
 #include "dsp/OnePoleSection.h"
 
 #include "support/Signals.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace velmora
 {
@@ -85,3 +88,37 @@ TEST (OnePoleSection, IsThreeDecibelsDownAtItsCutoff)
 
 } // namespace
 } // namespace velmora
+
+// A block of glide values filled at once is the same, to the bit, as stepping sample by sample:
+// before, across and after the point where the glide settles, and after a new target.
+TEST (Glide, FillingABlockEqualsSteppingSampleBySample)
+{
+    const struct { double rate; float from, to; } cases[] = {
+        { 48000.0, 0.0f, 1.0f }, { 44100.0, 1.0f, 0.0f }, { 96000.0, 0.2f, 0.37f }, { 8000.0, 0.9f, 0.9f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.from << " -> " << c.to);
+        velmora::Glide stepped, filled;
+        for (velmora::Glide* g : { &stepped, &filled })
+        {
+            g->design (c.rate);
+            g->current = c.from;
+            g->target = c.to;
+        }
+        std::vector<float> block;
+        for (int n : { 1, 300, 700, 4096, 20000, 3, 5000 })
+        {
+            if (n == 3) // a new target once settled
+                stepped.target = filled.target = 0.5f * c.to + 0.1f;
+            block.assign (static_cast<size_t> (n), -1.0f);
+            filled.fill (block.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const float expected = stepped.step();
+                ASSERT_EQ (std::memcmp (&expected, &block[static_cast<size_t> (i)], sizeof (float)), 0) << "sample " << i << " of " << n;
+            }
+            ASSERT_EQ (std::memcmp (&stepped.current, &filled.current, sizeof (float)), 0);
+        }
+    }
+}
