@@ -387,29 +387,41 @@ void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, 
     // What each stage hands on: the drive signal, the interstage signal h (which the output stages
     // blend back in, so it travels along), the clipper input and the clipped signal.
     V drive {}, interstage2 {}, interstage3 {}, interstage4 {}, clipperInput {}, clipped {};
-    for (int i = 0; i < numSamples + depth; ++i)
+
+    // Step i; while the pipeline fills or drains, only the stages that have a sample work.
+    auto step = [&] (int i, auto filling) VELMORA_INLINE_LAMBDA
     {
+        auto busy = [&] (int stage) { return ! decltype (filling)::value || (i >= stage && i - stage < numSamples); };
+
         // Each stage takes its input before the stage ahead of it overwrites it.
-        if (i >= depth)
+        if (busy (depth))
         {
             const V out = lane.outputStages (clipped, interstage4, outputGain);
             forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][i - depth] = laneOf (out, l); });
         }
         interstage4 = interstage3;
-        if (i >= 3 && i - 3 < numSamples)
+        if (busy (3))
             clipped = lane.template clip<asymmetric> (clipperInput);
         interstage3 = interstage2;
-        if (i >= 2 && i - 2 < numSamples)
+        if (busy (2))
             clipperInput = lane.clipStageOutput (interstage2);
-        if (i >= 1 && i - 1 < numSamples)
+        if (busy (1))
             interstage2 = lane.interstage (drive);
-        if (i < numSamples)
+        if (busy (0))
         {
             V x {};
             forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][i]); });
             drive = lane.gainNetwork (x, inputGain);
         }
-    }
+    };
+
+    int i = 0;
+    for (; i < depth; ++i)
+        step (i, std::true_type {});
+    for (; i < numSamples; ++i)
+        step (i, std::false_type {});
+    for (; i < numSamples + depth; ++i)
+        step (i, std::true_type {});
 }
 
 void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)

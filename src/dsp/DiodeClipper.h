@@ -90,18 +90,39 @@ inline double rootTablePosition (double h)
     return (h + kRootRange) * (1.0 / kRootSpacing);
 }
 
-// The root at a grid position; only for 0 <= position <= kRootTableSize - 1 (|h| <= kRootRange).
-VELMORA_ALWAYS_INLINE double evaluateRootTableAt (const RootTable& table, double position)
+// The nearest grid point to a position and the position's offset from it, in steps. Adding
+// 1.5 * 2^52 rounds to an integer and leaves it in the low bits, so the point's number is those bits
+// less the constant's: a number beyond the table for every position outside [-0.5, size - 0.5)
+// (a negative one wraps round) and for NaN. So one comparison tells whether the table holds the
+// position, and every position it holds lies within half a step of its point.
+struct RootTablePlace
 {
-    // Adding 1.5 * 2^52 rounds to the nearest point, whose number lands in the low bits.
+    std::uint64_t point;
+    double u;
+};
+
+VELMORA_ALWAYS_INLINE RootTablePlace rootTablePlace (double position)
+{
     constexpr double shifter = 6755399441055744.0;
     const double t = position + shifter;
-    const double u = position - (t - shifter);
-    const double* c = table[static_cast<std::uint32_t> (bitsOf (t))].c;
-    // Paired terms (Estrin's scheme) keep the chain of dependent operations short.
+    return { bitsOf (t) - bitsOf (shifter), position - (t - shifter) };
+}
+
+// The series of a point at offset u; paired terms (Estrin's scheme) keep the chain of dependent
+// operations short.
+VELMORA_ALWAYS_INLINE double evaluateRootSeries (const RootSeries& series, double u)
+{
+    const double* c = series.c;
     const double u2 = u * u;
     const double u4 = u2 * u2;
     return (c[0] + c[1] * u) + (u2 * (c[2] + c[3] * u) + u4 * (c[4] + c[5] * u));
+}
+
+// The root at a grid position; only for positions the table holds (see rootTablePlace).
+VELMORA_ALWAYS_INLINE double evaluateRootTableAt (const RootTable& table, double position)
+{
+    const RootTablePlace place = rootTablePlace (position);
+    return evaluateRootSeries (table[static_cast<size_t> (place.point)], place.u);
 }
 
 inline double evaluateRootTable (const RootTable& table, double h)
@@ -200,10 +221,11 @@ public:
         VELMORA_ALWAYS_INLINE float solve (float x)
         {
             const double position = (static_cast<double> (x) * rootX + rootTablePosition (0.0)) + s * rootS;
+            const RootTablePlace place = rootTablePlace (position);
             double v;
-            if (roots != nullptr && position >= 0.0 && position <= kRootTableSize - 1) // NaN takes Newton's method
+            if (roots != nullptr && place.point < static_cast<std::uint64_t> (kRootTableSize)) // NaN takes Newton's method
             {
-                v = evaluateRootTableAt (*roots, position);
+                v = evaluateRootSeries ((*roots)[static_cast<size_t> (place.point)], place.u);
             }
             else
             {
