@@ -125,18 +125,46 @@ void DiodeClipperSolver::buildClipTable (ClipTable& storage)
 void DiodeClipperSolver::buildRootTable (RootTable& out) const
 {
     // The equation without the capacitor's history: g(v) = v + k sinh(u) = h, u = v / (n Vt). Each
-    // point's root comes from Newton's method with the library's functions, run to the last few
-    // bits from the root below it (the first from where the sinh term alone would reach h).
+    // point's root comes from Newton's method, run to the last few bits: the first from where the
+    // sinh term alone would reach h, every other from the series of the point below it taken one
+    // step on (within about 1e-9 V, so that two steps settle it). sinh and cosh come from one exp
+    // of |u|, or near 0 from one expm1, which keeps sinh's relative accuracy there.
     const double a = nVt;
+    auto hyperbolics = [a] (double v, double& sh, double& ch)
+    {
+        const double u = std::abs (v) / a;
+        double magnitude;
+        if (u >= 0.5)
+        {
+            const double e = std::exp (u), inverse = 1.0 / e;
+            magnitude = 0.5 * (e - inverse);
+            ch = 0.5 * (e + inverse);
+        }
+        else
+        {
+            const double em1 = std::expm1 (u);
+            const double down = em1 / (em1 + 1.0); // 1 - e^-u
+            magnitude = 0.5 * (em1 + down);
+            ch = magnitude + (1.0 - down);
+        }
+        sh = std::copysign (magnitude, v);
+    };
+
     double v = -a * std::asinh (kRootRange / std::max (k, 1e-300));
     v = std::max (v, -kRootRange);
     for (int i = 0; i < kRootTableSize; ++i)
     {
         const double h = rootTablePoint (i);
+        if (i > 0)
+        {
+            const double* c = out[static_cast<size_t> (i - 1)].c;
+            v = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
+        }
+        double sh, ch;
         for (int step = 0; step < 1000; ++step)
         {
-            const double u = v / a;
-            const double next = v - (h - k * std::sinh (u) - v) / (-1.0 - slope * std::cosh (u));
+            hyperbolics (v, sh, ch);
+            const double next = v - (h - k * sh - v) / (-1.0 - slope * ch);
             const bool settled = std::abs (next - v) <= 1e-15 * std::max (1.0, std::abs (v));
             v = next;
             if (settled)
@@ -144,9 +172,9 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
         }
 
         // Taylor series of the inverse function v(h) at the root, from g's own series
-        // g(v + e) = h + A1 e + A2 e^2 + ... by series reversion.
-        const double u = v / a;
-        const double ch = std::cosh (u), sh = std::sinh (u);
+        // g(v + e) = h + A1 e + A2 e^2 + ... by series reversion. The last step moved v by a few
+        // bits at most, so sinh and cosh from before it serve (they move the coefficients by less
+        // than 1e-12 of themselves).
         const double A1 = 1.0 + k / a * ch;
         const double A2 = k / (a * a) * sh / 2.0;
         const double A3 = k / (a * a * a) * ch / 6.0;

@@ -228,6 +228,19 @@ TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
                 worst = std::max (worst, std::abs (static_cast<double> (root) - v));
             }
             EXPECT_LT (worst, 1e-10) << rate << " Hz, type " << type;
+
+            // At the points themselves the series starts from the root to its last few bits.
+            double worstAtPoints = 0.0;
+            for (int i = 0; i < kRootTableSize; ++i)
+            {
+                const double h = rootTablePoint (i);
+                const double v = (*table)[static_cast<size_t> (i)].c[0];
+                long double root = v;
+                for (int step = 0; step < 8; ++step)
+                    root -= (root + k * std::sinh (root / nVt) - h) / (1.0L + k / nVt * std::cosh (root / nVt));
+                worstAtPoints = std::max (worstAtPoints, std::abs (static_cast<double> (root) - v) / std::max (1.0, std::abs (v)));
+            }
+            EXPECT_LT (worstAtPoints, 1e-15) << rate << " Hz, type " << type;
         }
     }
 }
