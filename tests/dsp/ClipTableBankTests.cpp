@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -42,15 +43,17 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
     for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
         auto exact = unsolvedRecords (rate);
-        std::vector<ClipTable> exactTables (exact.size()), fastTables (4);
+        std::vector<ClipTable> exactTables (exact.size()), fastTables (DiodeClipperSolver::kMaxSideBySide);
         for (size_t i = 0; i < exact.size(); ++i)
             exact[i].buildClipTable (exactTables[i]);
 
-        // Groups of one to four records; the fourth is a second copy of the first.
-        for (int count = 1; count <= 4; ++count)
+        // Groups of one to six records (two or three register pairs); the fourth to sixth are
+        // second copies of the first three.
+        for (int count = 1; count <= DiodeClipperSolver::kMaxSideBySide; ++count)
         {
             auto fast = unsolvedRecords (rate);
-            fast.push_back (fast[0]);
+            for (size_t i = 0; i < 3; ++i)
+                fast.push_back (fast[i]);
             std::vector<DiodeClipperSolver*> group;
             std::vector<ClipTable*> storage;
             for (int i = 0; i < count; ++i)
@@ -208,6 +211,39 @@ TEST (ClipTableBank, TwoRatesInOnePassEqualSeparateBuilds)
     ClipTableBank::build (next, nextRates, 2);
     EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 3); // only the third rate
     EXPECT_EQ (again.forType (0).solver, host.forType (0).solver);
+}
+
+// Instances preparing at once, each asking for a rate and its double: every rate is solved once,
+// however the requests interleave.
+TEST (ClipTableBank, PairsOfRatesAskedForAtOnceAreSolvedOnce)
+{
+    constexpr double rate = 41000.0; // no other test uses it
+    const int before = ClipTableBank::cacheBuildCount();
+    constexpr int instances = 6;
+    std::vector<std::array<ClipTableBank, 2>> banks (instances);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < instances; ++i)
+            threads.emplace_back ([&pair = banks[static_cast<size_t> (i)], i]
+            {
+                ClipTableBank* const both[] = { &pair[0], &pair[1] };
+                // Half of them ask for the double first.
+                const double rates[] = { (i % 2 == 0 ? 1.0 : 2.0) * rate, (i % 2 == 0 ? 2.0 : 1.0) * rate };
+                ClipTableBank::build (both, rates, 2);
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 2);
+    for (int i = 0; i < instances; ++i)
+        for (int b = 0; b < 2; ++b)
+        {
+            const ClipTableBank& bank = banks[static_cast<size_t> (i)][static_cast<size_t> (b)];
+            const ClipTableBank& first = banks[0][static_cast<size_t> (i % 2 == 0 ? b : 1 - b)];
+            EXPECT_TRUE (bank.isBuiltFor (first.getDesignRate()));
+            for (int type = 0; type < kNumCircuitTypes; ++type)
+                EXPECT_EQ (bank.forType (type).asymmetric, first.forType (type).asymmetric) << i << " " << b << " " << type;
+        }
 }
 
 // What each type loads, and the exact bank against the shared one.
