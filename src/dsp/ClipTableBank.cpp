@@ -73,16 +73,21 @@ void buildTypes (const double* rates, TypeSet* out, int count, bool exact)
             type->negative.useClipTable (&type->negativeTable);
         }
         for (auto* type : { twoDiodesA.get(), oneDiodeA.get(), twoDiodesB.get() })
-        {
             buildAsymmetricTable (type->positive, type->negative, type->asymmetric);
-            if (! exact)
-            {
-                type->positive.buildRootTable (type->roots);
-                type->positive.useRootTable (&type->roots);
-            }
-        }
-        out[r] = { std::move (twoDiodesA), std::move (oneDiodeA), std::move (twoDiodesB) };
     }
+
+    if (! exact)
+    {
+        RootTable* roots[2 * perRate];
+        for (int r = 0; r < count; ++r)
+            for (int t = 0; t < perRate; ++t)
+                roots[perRate * r + t] = &types[r][t]->roots;
+        DiodeClipperSolver::buildRootTables (records, roots, perRate * count);
+        for (int i = 0; i < perRate * count; ++i)
+            records[i]->useRootTable (roots[i]);
+    }
+    for (int r = 0; r < count; ++r)
+        out[r] = { std::move (types[r][0]), std::move (types[r][1]), std::move (types[r][2]) };
 }
 
 // Entries expire with the last bank that holds them. A build runs under the lock, so that banks

@@ -124,15 +124,24 @@ void DiodeClipperSolver::buildClipTable (ClipTable& storage)
 
 void DiodeClipperSolver::buildRootTable (RootTable& out) const
 {
-    // The equation without the capacitor's history: g(v) = v + k sinh(u) = h, u = v / (n Vt). Each
-    // point's root comes from Newton's method, run to the last few bits: the first from where the
-    // sinh term alone would reach h, every other from the series of the point below it taken one
-    // step on (within about 1e-9 V, so that two steps settle it). sinh and cosh come from one exp
-    // of |u|, or near 0 from one expm1, which keeps sinh's relative accuracy there.
-    const double a = nVt;
-    auto hyperbolics = [a] (double v, double& sh, double& ch)
+    const DiodeClipperSolver* const records[] = { this };
+    RootTable* const tables[] = { &out };
+    buildRootTables (records, tables, 1);
+}
+
+namespace
+{
+// One root table in the making: the equation without the capacitor's history,
+// g(v) = v + k sinh(u) = h with u = v / a, a = n Vt, and the root found last.
+struct RootTableSolve
+{
+    double a, k, slope, v;
+
+    // sinh and cosh from one exp of |u|, or near 0 from one expm1, which keeps sinh's relative
+    // accuracy there.
+    void hyperbolics (double x, double& sh, double& ch) const
     {
-        const double u = std::abs (v) / a;
+        const double u = std::abs (x) / a;
         double magnitude;
         if (u >= 0.5)
         {
@@ -147,20 +156,23 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
             magnitude = 0.5 * (em1 + down);
             ch = magnitude + (1.0 - down);
         }
-        sh = std::copysign (magnitude, v);
-    };
+        sh = std::copysign (magnitude, x);
+    }
 
-    double v = -a * std::asinh (kRootRange / std::max (k, 1e-300));
-    v = std::max (v, -kRootRange);
-    for (int i = 0; i < kRootTableSize; ++i)
+    // Point i's root by Newton's method, run to the last few bits: the first from where the sinh
+    // term alone would reach h, every other from the series of the point below it taken one step
+    // on (within about 1e-9 V, so that two steps settle it); then the point's series.
+    void solvePoint (RootTable& out, int i)
     {
         const double h = rootTablePoint (i);
-        if (i > 0)
+        if (i == 0)
+            v = std::max (-a * std::asinh (kRootRange / std::max (k, 1e-300)), -kRootRange);
+        else
         {
             const double* c = out[static_cast<size_t> (i - 1)].c;
             v = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
         }
-        double sh, ch;
+        double sh = 0.0, ch = 1.0;
         for (int step = 0; step < 1000; ++step)
         {
             hyperbolics (v, sh, ch);
@@ -193,6 +205,19 @@ void DiodeClipperSolver::buildRootTable (RootTable& out) const
                 - 21.0 * A1 * A2 * A2 * A3)
                * B9 * d5;
     }
+};
+} // namespace
+
+void DiodeClipperSolver::buildRootTables (const DiodeClipperSolver* const* records, RootTable* const* out, int count)
+{
+    // Point by point across the tables, so that their independent chains of dependent steps overlap.
+    assert (count >= 1 && count <= kMaxSideBySide);
+    RootTableSolve solves[kMaxSideBySide];
+    for (int r = 0; r < count; ++r)
+        solves[r] = { records[r]->nVt, records[r]->k, records[r]->slope, 0.0 };
+    for (int i = 0; i < kRootTableSize; ++i)
+        for (int r = 0; r < count; ++r)
+            solves[r].solvePoint (*out[r], i);
 }
 
 void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count)
@@ -258,6 +283,8 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
             anyBusy = false;
             for (int p = 0; p < pairs; ++p)
             {
+                if (! anyLane (bitsOf (busy[p])))
+                    continue; // both lanes done: the pair's state stays as it is
                 const Double2 u = v[p] * invNVt[p];
                 const Double2 e = polyExp (u);
                 const Double2 e2 = e * e;

@@ -169,6 +169,10 @@ public:
     // Solves the root table for this record's diode, resistance and capacitor coefficient.
     void buildRootTable (RootTable& out) const;
 
+    // buildRootTable() for up to kMaxSideBySide records at once, point by point across the tables
+    // (the same tables, in about half the time).
+    static void buildRootTables (const DiodeClipperSolver* const* records, RootTable* const* out, int count);
+
     // With a root table (built for this record, and outliving every copy of it) solve() reads the
     // root from it instead of running Newton's method from the clip table: the same roots to well
     // within the method's tolerance. Inputs beyond the table still take Newton's method.
