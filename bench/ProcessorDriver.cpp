@@ -1,7 +1,8 @@
 // Runs the processor over a fixed signal without timing, for instruction counts under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='TheBrimlowAudioProcessor::processBlock*'
-//            build/bench/bench/processor_driver TYPE HQ BLOCKS
-// Instructions inside processBlock divided by BLOCKS * 512 give the cost per stereo frame.
+//            build/bench/bench/processor_driver TYPE HQ BLOCKS [CHANNELS]
+// Instructions inside processBlock divided by BLOCKS * 512 give the cost per frame (stereo, or mono
+// with CHANNELS 1).
 
 #include "plugin/PluginProcessor.h"
 #include "support/DataHome.h"
@@ -16,17 +17,20 @@ int main (int argc, char** argv)
     const int type = argc > 1 ? std::atoi (argv[1]) : 0;
     const bool hq = argc > 2 && std::atoi (argv[2]) != 0;
     const int blocks = argc > 3 ? std::atoi (argv[3]) : 200;
+    const int channels = argc > 4 && std::atoi (argv[4]) == 1 ? 1 : 2;
     constexpr int block = 512;
     constexpr double rate = 48000.0;
 
     juce::ScopedJuceInitialiser_GUI juce;
     TempDataHome home; // the processor's settings and presets stay out of the user's folders
     TheBrimlowAudioProcessor processor;
+    if (channels == 1)
+        processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
     processor.prepareToPlay (rate, block);
     setParameterRealValue (*processor.circuitTypeParam, (float) type);
     processor.hqParam->setValue (hq ? 1.0f : 0.0f);
 
-    juce::AudioBuffer<float> buffer (2, block);
+    juce::AudioBuffer<float> buffer (channels, block);
     juce::MidiBuffer midi;
     long n = 0;
     double sum = 0.0;
@@ -36,8 +40,8 @@ int main (int argc, char** argv)
         for (int i = 0; i < block; ++i, ++n)
         {
             const auto v = velmora::test::decayingChord ((double) n / rate);
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
+            for (int ch = 0; ch < channels; ++ch)
+                buffer.setSample (ch, i, v);
         }
         processor.processBlock (buffer, midi);
         sum += (double) buffer.getSample (0, block - 1);
