@@ -219,12 +219,10 @@ struct CircuitChannel::Lane
         V above {}, positive {}, below {}, negative {}; // the swing, see FloatSwing
         Pole outputLowpass;
 
-        // Gain, hard limit at the output swing, bandwidth low-pass.
-        V process (V x)
-        {
-            const V e = toFloat (toDouble (x) * gain);
-            return outputLowpass.lowpass (limitToFloatSwing (e, above, positive, below, negative));
-        }
+        // Gain and hard limit at the output swing: what goes into the bandwidth low-pass.
+        V drive (V x) const { return limitToFloatSwing (toFloat (toDouble (x) * gain), above, positive, below, negative); }
+
+        V process (V x) { return outputLowpass.lowpass (drive (x)); }
     };
 
     // Each of the lane's sections with the channel's own.
@@ -296,11 +294,11 @@ struct CircuitChannel::Lane
     {
         const V x = input * inputGain;
         const V a = inputHighpass.highpass (x);
-        const D v = toDouble (a);
         const V l1 = gainLowpass1.lowpass (a);
-        const V l2 = gainLowpass2.lowpass (l1);
-        return toFloat (v - toDouble (l2));
+        return gainNetworkOutput (a, gainLowpass2.lowpass (l1));
     }
+
+    static V gainNetworkOutput (V a, V l2) { return toFloat (toDouble (a) - toDouble (l2)); }
 
     // The input stage and the interstage coupling: returns the interstage signal h.
     VELMORA_ALWAYS_INLINE V interstage (V d) { return interstageHighpass.highpass (inputStage.process (d)); }
@@ -323,10 +321,13 @@ struct CircuitChannel::Lane
     // Clean blend, output and tone filters, volume, fade-in, output trim.
     VELMORA_ALWAYS_INLINE V outputStages (V y, V h, float outputGain)
     {
-        V z = toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h));
-        z = outputLowpass.lowpass (z);
-        z = toneLowpass.lowpass (z);
+        return volumeAndFade (toneLowpass.lowpass (outputLowpass.lowpass (cleanBlend (y, h))), outputGain);
+    }
 
+    static V cleanBlend (V y, V h) { return toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h)); }
+
+    VELMORA_ALWAYS_INLINE V volumeAndFade (V z, float outputGain)
+    {
         const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
 
         V r = V {} + 1.0f;
@@ -424,15 +425,114 @@ void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, 
         step (i, std::true_type {});
 }
 
+// A single channel goes further. Its eight one-pole sections all do the same arithmetic, so they run
+// four to a register: in one step, section k of the chain (the input high-pass, the gain network's
+// two low-passes, the input stage's low-pass, the interstage high-pass, the clip stage's low-pass,
+// the output and the tone filter) takes sample t - offset[k]. Two divisions replace eight, and the
+// states stay in two registers. Between the register steps, the rest of the chain (differences,
+// the op-amp gains and swings, the clipper, the clean blend, volume and fade-in) runs one value at a
+// time on what the sections just gave. A register step waits for all four of its inputs, so a long
+// stretch of that work between two sections (the gain network's difference and the input stage's
+// gain and swing; the interstage difference and the clip stage's gain and swing; the clipper and the
+// blend) gets two or three steps to finish before the next section needs its result, instead of one:
+// then no step waits on the one before it for longer than a section's own state takes (or the
+// clipper's, which runs once per step). Each section and each of those works still meets the same
+// inputs in the same order as sample by sample, with the same arithmetic: the results are the same
+// to the bit. While the pipeline fills and drains, the sections with no sample of the block keep
+// their states.
+template <bool asymmetric>
+void CircuitChannel::runSingle (Lane<float>& channelLane, float* data, int numSamples, float inputGain, float outputGain)
+{
+    using L = Lane<float>;
+    // A copy of its own: the stores into data cannot touch it, so it can stay in registers.
+    L lane = channelLane;
+    constexpr int sections = 4 * 2;
+    constexpr int offset[sections] = { 0, 1, 2, 4, 5, 7, 10, 11 };
+    constexpr int clipper = offset[5]; // the clipper solves the clip stage's output in the same step
+    constexpr int depth = offset[sections - 1];
+    L::Pole* const chain[sections] = { &lane.inputHighpass, &lane.gainLowpass1, &lane.gainLowpass2,
+                                       &lane.inputStage.outputLowpass, &lane.interstageHighpass,
+                                       &lane.clipStage.outputLowpass, &lane.outputLowpass, &lane.toneLowpass };
+    Float4 s[2], g[2], g1[2];
+    const Int4 offsets[2] = { Int4 { offset[0], offset[1], offset[2], offset[3] }, Int4 { offset[4], offset[5], offset[6], offset[7] } };
+    for (int k = 0; k < sections; ++k)
+    {
+        s[k / 4][k % 4] = chain[k]->s;
+        g[k / 4][k % 4] = chain[k]->g;
+        g1[k / 4][k % 4] = chain[k]->g1;
+    }
+
+    // The sections' inputs for the next step, and the values that wait for a later one, each named by
+    // how many steps ago it was worked out: the gain network's high-passed input a, the drive into
+    // the input stage e and into the clip stage e2, the interstage signal h and the clean blend z.
+    Float4 in[2] {};
+    float a1 = 0.0f, a2 = 0.0f, e1 = 0.0f, e21 = 0.0f, h1 = 0.0f, h2 = 0.0f, z1 = 0.0f, z2 = 0.0f;
+
+    auto step = [&] (int t, auto filling) VELMORA_INLINE_LAMBDA
+    {
+        constexpr bool checked = decltype (filling)::value;
+        auto has = [&] (int k) { return ! checked || (t >= k && t - k < numSamples); };
+
+        in[0][0] = has (0) ? data[t] * inputGain : 0.0f;
+        Float4 y[2];
+        for (int v = 0; v < 2; ++v)
+        {
+            y[v] = (g[v] * in[v] + s[v]) / g1[v];
+            const Float4 next = 2.0f * y[v] - s[v];
+            if constexpr (checked)
+            {
+                const Int4 busy = (t - offsets[v] >= 0) & (t - offsets[v] < numSamples);
+                s[v] = (Float4) (((Int4) next & busy) | ((Int4) s[v] & ~busy));
+            }
+            else
+            {
+                s[v] = next;
+            }
+        }
+
+        const float a = in[0][0] - y[0][0];                                      // sample t
+        const float e = lane.inputStage.drive (L::gainNetworkOutput (a2, y[0][2])); // t - 2
+        const float h = in[1][0] - y[1][0];                                      // t - 5
+        const float e2 = lane.clipStage.drive (h);                               // t - 5
+        float z = 0.0f;
+        if (has (clipper))
+            z = L::cleanBlend (lane.template clip<asymmetric> (-y[1][1]), h2);    // t - 7
+        if (has (depth))
+            data[t - depth] = lane.volumeAndFade (y[1][3], outputGain);          // t - 11
+
+        in[0] = Float4 { 0.0f, a, y[0][1], e1 };
+        in[1] = Float4 { y[0][3], e21, z2, y[1][2] };
+        a2 = a1;
+        a1 = a;
+        e1 = e;
+        e21 = e2;
+        h2 = h1;
+        h1 = h;
+        z2 = z1;
+        z1 = z;
+    };
+
+    int t = 0;
+    for (; t < depth; ++t)
+        step (t, std::true_type {});
+    for (; t < numSamples; ++t)
+        step (t, std::false_type {});
+    for (; t < numSamples + depth; ++t)
+        step (t, std::true_type {});
+
+    for (int k = 0; k < sections; ++k)
+        chain[k]->s = s[k / 4][k % 4];
+    channelLane = lane;
+}
+
 void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)
 {
     CircuitChannel* const channels[] = { this };
     Lane<float> lane (channels);
-    float* const buffers[] = { samples };
     if (clipMode >= kClipModeAsymmetric)
-        run<float, true> (lane, buffers, numSamples, inputGain, outputGain);
+        runSingle<true> (lane, samples, numSamples, inputGain, outputGain);
     else
-        run<float, false> (lane, buffers, numSamples, inputGain, outputGain);
+        runSingle<false> (lane, samples, numSamples, inputGain, outputGain);
     lane.store (channels);
 }
 

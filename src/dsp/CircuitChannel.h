@@ -136,6 +136,8 @@ private:
     struct Lane;
     template <class V, bool asymmetric>
     static void run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain);
+    template <bool asymmetric>
+    static void runSingle (Lane<float>& lane, float* samples, int numSamples, float inputGain, float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);

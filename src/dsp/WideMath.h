@@ -14,6 +14,8 @@ using Double2 = double __attribute__ ((vector_size (16)));
 using Bits2 = std::uint64_t __attribute__ ((vector_size (16)));
 using Float2 = float __attribute__ ((vector_size (8)));
 using FloatBits2 = std::uint32_t __attribute__ ((vector_size (8)));
+using Float4 = float __attribute__ ((vector_size (16)));
+using Int4 = std::int32_t __attribute__ ((vector_size (16)));
 
 inline std::uint64_t bitsOf (double x)
 {
