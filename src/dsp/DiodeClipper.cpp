@@ -12,12 +12,19 @@ namespace
 // Newton's method from 0 on v + k sinh(v / a) = h (a = n Vt) first steps to v1 = h / (1 + k / a),
 // far above the root once |h| is more than a few tenths of a volt, and then walks down the
 // exponential: step j moves a (1 - c_j) towards 0, with c_j = (a + |h| - |v_j|) / (a + E_j) and
-// E_j = (k / 2) e^(|v_j| / a) falling by e at every step. While every c_j stays below kDescentGap
-// the walk has a closed form: v_m = v1 - (m - 1) a + a sum c_j, the sum taken at the unperturbed
-// points, whose own error is of the order a c^2 (≈ 1e-15 V: below what the steps themselves
-// round). Where the walk outlasts the step limit, it gives the iterate the limit stops at.
+// E_j = (k / 2) e^(|v_j| / a) falling by e at every step. While every c_j stays below a gap the
+// walk has a closed form: v_m = v1 - (m - 1) a + a sum c_j, the sum taken at the unperturbed
+// points, whose own error is of the order a gap^2.
+// - A solve that the step limit may stop on its way down keeps every bit of its path: the walk
+//   stops at the narrow gap (an error ≈ 1e-15 V, below what the steps themselves round). Where
+//   the walk outlasts the step limit, it gives the iterate the limit stops at.
+// - A solve that ends well within the limit (about 16 steps follow the wide gap: up to c ≈ 0.5,
+//   then the method's quadratic steps) forgets where it started: its last steps damp an error of
+//   ≈ 2e-12 V at the end of the walk to far below the float the table holds.
 constexpr double kDescentGap = 1e-7;
+constexpr double kWideDescentGap = 1e-5;
 constexpr int kDescentSteps = 100; // the step limit of a solve
+constexpr double kWideDescentEnd = 60.0; // a walk that ends here leaves 40 steps for 16
 
 // sum over q < n of e^-q and of q e^-q: the walk's tail, point by point from its last step.
 struct DescentSums
@@ -46,23 +53,28 @@ Double2 logFromAbove (Double2 y)
 }
 
 // Where Newton's method from 0 stands after m steps (v) and m (steps), for the lanes where the
-// walk down the exponential can be taken in one go; 0 and 0 elsewhere. logHalfKGap = ln(k/2 gap).
-void startOfSolve (Double2 h, Double2 a, Double2 halfSlope, Double2 invA, Double2 invHalfK, Double2 logHalfKGap,
+// walk down the exponential can be taken in one go; 0 and 0 elsewhere. logHalfK = ln(k/2).
+void startOfSolve (Double2 h, Double2 a, Double2 halfSlope, Double2 invA, Double2 invHalfK, Double2 logHalfK,
                    Double2& v, Double2& steps)
 {
     static const DescentSums sums;
-    constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
     const Double2 ah = absLanes (h);
     const Double2 v1 = ah / (1.0 + 2.0 * halfSlope);
     const Double2 u1 = v1 * invA;
-    // c_j <= gap for every j <= m - 1 while m - 2 <= u1 + ln(k/2 gap) - ln(a + |h|), since
+    // c_j <= gap for every j <= m - 1 while m - 2 <= u1 + ln(k/2) + ln(gap) - ln(a + |h|), since
     // a + |h| - v_j <= a + |h|.
-    Double2 reach = u1 + logHalfKGap - logFromAbove (a + ah);
-    reach = select (reach < 200.0, reach, Double2 { 200.0, 200.0 });
-    const Double2 whole = ((reach - 0.5) + shifter) - shifter; // at most floor(reach)
-    Double2 m = whole + 2.0;
+    const Double2 reach = u1 + logHalfK - logFromAbove (a + ah);
+    auto stepsWithin = [] (Double2 r) // floor(r) + 2 at most, below 200
+    {
+        constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+        r = select (r < 200.0, r, Double2 { 200.0, 200.0 });
+        return (((r - 0.5) + shifter) - shifter) + 2.0;
+    };
+    const Double2 wide = stepsWithin (reach + std::log (kWideDescentGap));
+    Double2 m = stepsWithin (reach + std::log (kDescentGap));
     m = select (m < (double) kDescentSteps, m, Double2 { kDescentSteps, kDescentSteps });
-    const auto walk = reach >= 1.0; // at least two steps in one go
+    m = select (wide <= kWideDescentEnd, wide, m);
+    const auto walk = m >= 3.0; // at least two steps in one go
 
     // The tail sum of c_j, from the last point the walk passes over (j = m - 1) back to v1.
     const Double2 B = a + ah - (v1 - (m - 2.0) * a);
@@ -246,7 +258,7 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
 {
     auto gather = [&lane] (int p, double DiodeClipperSolver::*member) { return Double2 { lane[2 * p]->*member, lane[2 * p + 1]->*member }; };
     Double2 F[pairs], s[pairs], k[pairs], nVt[pairs], slope[pairs], invNVt[pairs], halfK[pairs], halfSlope[pairs];
-    Double2 invHalfK[pairs], logHalfKGap[pairs];
+    Double2 invHalfK[pairs], logHalfK[pairs];
     for (int p = 0; p < pairs; ++p)
     {
         F[p] = gather (p, &DiodeClipperSolver::F);
@@ -259,7 +271,7 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
         halfSlope[p] = gather (p, &DiodeClipperSolver::halfSlope);
         invHalfK[p] = 1.0 / halfK[p];
         for (int l = 0; l < 2; ++l)
-            logHalfKGap[p][l] = std::log (halfK[p][l] * kDescentGap);
+            logHalfK[p][l] = std::log (halfK[p][l]);
     }
     static_assert (stepLimit == kDescentSteps);
 
@@ -273,7 +285,7 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
         for (int p = 0; p < pairs; ++p)
         {
             h[p] = F[p] * (x - s[p]) + s[p];
-            startOfSolve (h[p], nVt[p], halfSlope[p], invNVt[p], invHalfK[p], logHalfKGap[p], v[p], steps[p]);
+            startOfSolve (h[p], nVt[p], halfSlope[p], invNVt[p], invHalfK[p], logHalfK[p], v[p], steps[p]);
             next[p] = Double2 {};
             busy[p] = fromBits (~Bits2 {});
         }
