@@ -59,7 +59,8 @@ void BackgroundFileIo::run()
             output.frames = 0;
             output.full = false;
             nextOutputToWrite = (nextOutputToWrite + 1) % numSlots;
-            changed.notify_all();
+            if (callerWaiting)
+                changed.notify_all();
         }
         else if (finishing)
         {
@@ -74,13 +75,38 @@ void BackgroundFileIo::run()
             readFailed = ! ok;
             input.full = ok;
             nextInputToFill = (nextInputToFill + 1) % numSlots;
-            changed.notify_all();
+            if (callerWaiting)
+                changed.notify_all();
         }
         else
         {
+            workerWaiting = true;
+            chunksForWorker = 0;
             changed.wait (held);
+            workerWaiting = false;
         }
     }
+}
+
+void BackgroundFileIo::handOver()
+{
+    if (workerWaiting && ++chunksForWorker >= 2)
+    {
+        chunksForWorker = 0;
+        changed.notify_all();
+    }
+}
+
+template <class Ready>
+void BackgroundFileIo::waitFor (std::unique_lock<std::mutex>& held, Ready ready)
+{
+    if (ready())
+        return;
+    if (workerWaiting)
+        changed.notify_all(); // whatever it has to do comes first
+    callerWaiting = true;
+    changed.wait (held, ready);
+    callerWaiting = false;
 }
 
 bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
@@ -90,7 +116,7 @@ bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
         auto& input = inputs[inputInUse];
         {
             std::unique_lock<std::mutex> held (lock);
-            changed.wait (held, [&] { return input.full || readFailed; });
+            waitFor (held, [&] { return input.full || readFailed; });
             if (! input.full)
                 return false;
         }
@@ -106,8 +132,8 @@ bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
             {
                 const std::lock_guard<std::mutex> held (lock);
                 input.full = false;
+                handOver();
             }
-            changed.notify_all();
             inputInUse = (inputInUse + 1) % numSlots;
             inputUsed = 0;
         }
@@ -122,7 +148,7 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
         auto& output = outputs[outputInUse];
         {
             std::unique_lock<std::mutex> held (lock);
-            changed.wait (held, [&] { return ! output.full || writeFailed; });
+            waitFor (held, [&] { return ! output.full || writeFailed; });
             if (writeFailed)
                 return false;
         }
@@ -138,8 +164,8 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
             {
                 const std::lock_guard<std::mutex> held (lock);
                 output.full = true;
+                handOver();
             }
-            changed.notify_all();
             outputInUse = (outputInUse + 1) % numSlots;
         }
     }

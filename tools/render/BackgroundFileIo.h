@@ -44,6 +44,10 @@ private:
 
     void run();
     bool readNextChunk (Slot& slot);
+    // The caller's side, with the lock held: a chunk is ready for the worker; wait until ready().
+    void handOver();
+    template <class Ready>
+    void waitFor (std::unique_lock<std::mutex>& held, Ready ready);
 
     AudioSource& source;
     SignalAnalysis& inputAnalysis;
@@ -59,6 +63,11 @@ private:
     std::mutex lock;
     std::condition_variable changed;
     bool readFailed = false, writeFailed = false;
+    // A wake-up costs the waker a system call and the woken thread a switch: the caller wakes the
+    // worker only once two chunks are waiting for it (or before it must wait itself), and the
+    // worker wakes the caller only when the caller waits.
+    bool workerWaiting = false, callerWaiting = false;
+    int chunksForWorker = 0; // freed inputs and filled outputs since the worker went to sleep
     bool finishing = false; // write what is queued, then end
     bool stopping = false;  // end now
     std::thread worker;
