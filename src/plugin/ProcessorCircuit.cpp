@@ -86,7 +86,9 @@ void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& blo
 
     if (hqActive)
     {
-        auto up = oversampler.processSamplesUp (block);
+        // The oversampler's buffer has room for two channels whatever the bus: a mono bus fills and
+        // reads back only the first, and only that one is worth running through the circuit.
+        auto up = oversampler.processSamplesUp (block).getSubsetChannelBlock (0, block.getNumChannels());
         run (up);
         oversampler.processSamplesDown (block);
     }

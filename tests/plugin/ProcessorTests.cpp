@@ -43,13 +43,19 @@ TEST (Processor, IdentityAndHostFacingDefaults)
 
 TEST (Processor, MonoRunsTheSameModelAsStereoChannelZero)
 {
-    ProcessorFixture mono (1), stereo (2);
-    auto a = mono.sine (4800, 0.5f);
-    auto b = stereo.sine (4800, 0.5f);
-    mono.process (a);
-    stereo.process (b);
-    EXPECT_LT (maxAbsDifference (a, b, 0), 1e-7f);
-    EXPECT_GT (a.getMagnitude (0, 0, 4800), 0.01f);
+    for (bool hq : { false, true })
+    {
+        SCOPED_TRACE (hq ? "HQ on" : "HQ off");
+        ProcessorFixture mono (1), stereo (2);
+        for (auto* f : { &mono, &stereo })
+            f->processor->hqParam->setValue (hq ? 1.0f : 0.0f);
+        auto a = mono.sine (4800, 0.5f);
+        auto b = stereo.sine (4800, 0.5f);
+        mono.process (a);
+        stereo.process (b);
+        EXPECT_EQ (maxAbsDifference (a, b, 0), 0.0f); // the same arithmetic, one channel or a pair
+        EXPECT_GT (a.getMagnitude (0, 0, 4800), 0.01f);
+    }
 }
 
 // With the footswitch off, or the blend fully dry, the output settles to the input.
