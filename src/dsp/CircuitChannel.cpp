@@ -198,6 +198,17 @@ VELMORA_ALWAYS_INLINE void forEachLane (Fn&& fn)
         fn (std::integral_constant<int, 1> {});
 }
 
+// Calls fn with each index 0 ... count - 1 as a compile-time constant.
+template <int count, int first = 0, class Fn>
+VELMORA_ALWAYS_INLINE void forEachIndex (Fn&& fn)
+{
+    if constexpr (first < count)
+    {
+        fn (std::integral_constant<int, first> {});
+        forEachIndex<count, first + 1> (fn);
+    }
+}
+
 template <class V>
 struct CircuitChannel::Lane
 {
@@ -221,8 +232,6 @@ struct CircuitChannel::Lane
 
         // Gain and hard limit at the output swing: what goes into the bandwidth low-pass.
         V drive (V x) const { return limitToFloatSwing (toFloat (toDouble (x) * gain), above, positive, below, negative); }
-
-        V process (V x) { return outputLowpass.lowpass (drive (x)); }
     };
 
     // Each of the lane's sections with the channel's own.
@@ -288,23 +297,9 @@ struct CircuitChannel::Lane
         }
     }
 
-    // The stages of the chain, in its order (see run()). Input buffer and gain network: the input
-    // minus its doubly low-passed copy.
-    VELMORA_ALWAYS_INLINE V gainNetwork (V input, float inputGain)
-    {
-        const V x = input * inputGain;
-        const V a = inputHighpass.highpass (x);
-        const V l1 = gainLowpass1.lowpass (a);
-        return gainNetworkOutput (a, gainLowpass2.lowpass (l1));
-    }
-
+    // The work between the sections (see runSections). The gain network's output: its high-passed
+    // input a less a's doubly low-passed copy l2.
     static V gainNetworkOutput (V a, V l2) { return toFloat (toDouble (a) - toDouble (l2)); }
-
-    // The input stage and the interstage coupling: returns the interstage signal h.
-    VELMORA_ALWAYS_INLINE V interstage (V d) { return interstageHighpass.highpass (inputStage.process (d)); }
-
-    // The clip stage: returns the clipper input.
-    VELMORA_ALWAYS_INLINE V clipStageOutput (V h) { return -clipStage.process (h); }
 
     // The solver, or "Hot": the asymmetric table and its DC blocker.
     template <bool asymmetric>
@@ -318,14 +313,10 @@ struct CircuitChannel::Lane
         return asymmetric ? dcBlock.highpass (y) : y;
     }
 
-    // Clean blend, output and tone filters, volume, fade-in, output trim.
-    VELMORA_ALWAYS_INLINE V outputStages (V y, V h, float outputGain)
-    {
-        return volumeAndFade (toneLowpass.lowpass (outputLowpass.lowpass (cleanBlend (y, h))), outputGain);
-    }
-
+    // The clipped signal y with some of the interstage signal h, into the output and tone filters.
     static V cleanBlend (V y, V h) { return toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h)); }
 
+    // The tone filter's output z through the volume, the fade-in and the output trim.
     VELMORA_ALWAYS_INLINE V volumeAndFade (V z, float outputGain)
     {
         const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
@@ -371,137 +362,115 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
 // and the clipper only sees its own input. Each section's state is a chain of dependent steps from
-// one sample to the next; run one after the other for a sample, the stages would also wait on each
-// other, and a sample would take about as long as its whole path through the pedal. So the stages
-// run as a pipeline, skewed by a sample: in one step the gain network takes sample i, the input
-// stage sample i - 1, the clip stage i - 2, the clipper i - 3 and the output stages i - 4. The five
-// works of a step do not depend on each other, so they run side by side, and a step takes about as
-// long as the longest state chain (the solve). Each stage still meets the same inputs in the same
-// order as sample by sample: the results are the same to the bit. The values passed between the
-// stages live in registers; the pipeline fills and drains within each block.
+// one sample to the next; run one after the other for a sample, the sections would also wait on
+// each other, and a sample would take about as long as its whole path through the pedal. So the
+// chain runs as a pipeline: in step t, section k (the input high-pass, the gain network's two
+// low-passes, the input stage's low-pass, the interstage high-pass, the clip stage's low-pass, the
+// output and the tone filter) takes sample t - offset[k]. All eight do the same arithmetic, so they
+// run four to a register (a channel's four sections, or a stereo pair's two sections with the
+// channels side by side): two or four divisions replace eight or sixteen, and the states stay in
+// registers. Between the register steps, the rest of the chain (differences, the op-amp gains and
+// swings, the clipper, the clean blend, volume and fade-in) runs on what the sections just gave.
+// A register step waits for all of its inputs, so a long stretch of that work between two sections
+// (the gain network's difference and the input stage's gain and swing; the interstage difference
+// and the clip stage's gain and swing; the clipper and the blend) gets two or three steps to finish
+// before the next section needs its result, instead of one: then no step waits on the one before
+// it for longer than a section's own state takes, or the clipper's, which solves once per step.
+// Each section and each of those works still meets the same inputs in the same order as sample by
+// sample, with the same arithmetic: the results are the same to the bit. While the pipeline fills
+// and drains (within each block), the sections with no sample of the block keep their states.
 template <class V, bool asymmetric>
-void CircuitChannel::run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain)
+void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, int numSamples, float inputGain, float outputGain)
 {
-    constexpr int width = Lane<V>::width;
-    constexpr int depth = 4; // steps from a sample's gain network to its output stages
-
-    // What each stage hands on: the drive signal, the interstage signal h (which the output stages
-    // blend back in, so it travels along), the clipper input and the clipped signal.
-    V drive {}, interstage2 {}, interstage3 {}, interstage4 {}, clipperInput {}, clipped {};
-
-    // Step i; while the pipeline fills or drains, only the stages that have a sample work.
-    auto step = [&] (int i, auto filling) VELMORA_INLINE_LAMBDA
-    {
-        auto busy = [&] (int stage) { return ! decltype (filling)::value || (i >= stage && i - stage < numSamples); };
-
-        // Each stage takes its input before the stage ahead of it overwrites it.
-        if (busy (depth))
-        {
-            const V out = lane.outputStages (clipped, interstage4, outputGain);
-            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { samples[l][i - depth] = laneOf (out, l); });
-        }
-        interstage4 = interstage3;
-        if (busy (3))
-            clipped = lane.template clip<asymmetric> (clipperInput);
-        interstage3 = interstage2;
-        if (busy (2))
-            clipperInput = lane.clipStageOutput (interstage2);
-        if (busy (1))
-            interstage2 = lane.interstage (drive);
-        if (busy (0))
-        {
-            V x {};
-            forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA { setLane (x, l, samples[l][i]); });
-            drive = lane.gainNetwork (x, inputGain);
-        }
-    };
-
-    int i = 0;
-    for (; i < depth; ++i)
-        step (i, std::true_type {});
-    for (; i < numSamples; ++i)
-        step (i, std::false_type {});
-    for (; i < numSamples + depth; ++i)
-        step (i, std::true_type {});
-}
-
-// A single channel goes further. Its eight one-pole sections all do the same arithmetic, so they run
-// four to a register: in one step, section k of the chain (the input high-pass, the gain network's
-// two low-passes, the input stage's low-pass, the interstage high-pass, the clip stage's low-pass,
-// the output and the tone filter) takes sample t - offset[k]. Two divisions replace eight, and the
-// states stay in two registers. Between the register steps, the rest of the chain (differences,
-// the op-amp gains and swings, the clipper, the clean blend, volume and fade-in) runs one value at a
-// time on what the sections just gave. A register step waits for all four of its inputs, so a long
-// stretch of that work between two sections (the gain network's difference and the input stage's
-// gain and swing; the interstage difference and the clip stage's gain and swing; the clipper and the
-// blend) gets two or three steps to finish before the next section needs its result, instead of one:
-// then no step waits on the one before it for longer than a section's own state takes (or the
-// clipper's, which runs once per step). Each section and each of those works still meets the same
-// inputs in the same order as sample by sample, with the same arithmetic: the results are the same
-// to the bit. While the pipeline fills and drains, the sections with no sample of the block keep
-// their states.
-template <bool asymmetric>
-void CircuitChannel::runSingle (Lane<float>& channelLane, float* data, int numSamples, float inputGain, float outputGain)
-{
-    using L = Lane<float>;
-    // A copy of its own: the stores into data cannot touch it, so it can stay in registers.
-    L lane = channelLane;
-    constexpr int sections = 4 * 2;
+    using L = Lane<V>;
+    constexpr int width = L::width;      // channels side by side
+    constexpr int sections = 8;
+    constexpr int perRegister = 4 / width; // sections in a register, each with its channels side by side
+    constexpr int registers = sections / perRegister;
     constexpr int offset[sections] = { 0, 1, 2, 4, 5, 7, 10, 11 };
     constexpr int clipper = offset[5]; // the clipper solves the clip stage's output in the same step
     constexpr int depth = offset[sections - 1];
-    L::Pole* const chain[sections] = { &lane.inputHighpass, &lane.gainLowpass1, &lane.gainLowpass2,
-                                       &lane.inputStage.outputLowpass, &lane.interstageHighpass,
-                                       &lane.clipStage.outputLowpass, &lane.outputLowpass, &lane.toneLowpass };
-    Float4 s[2], g[2], g1[2];
-    const Int4 offsets[2] = { Int4 { offset[0], offset[1], offset[2], offset[3] }, Int4 { offset[4], offset[5], offset[6], offset[7] } };
-    for (int k = 0; k < sections; ++k)
-    {
-        s[k / 4][k % 4] = chain[k]->s;
-        g[k / 4][k % 4] = chain[k]->g;
-        g1[k / 4][k % 4] = chain[k]->g1;
-    }
 
-    // The sections' inputs for the next step, and the values that wait for a later one, each named by
+    // A copy of its own: the stores into the samples cannot touch it, so it can stay in registers.
+    L lane = channelLane;
+    typename L::Pole* const chain[sections] = { &lane.inputHighpass, &lane.gainLowpass1, &lane.gainLowpass2,
+                                                &lane.inputStage.outputLowpass, &lane.interstageHighpass,
+                                                &lane.clipStage.outputLowpass, &lane.outputLowpass, &lane.toneLowpass };
+
+    // Section k, channel c sits in register k / perRegister, element (k % perRegister) * width + c.
+    auto element = [] (int k, int c) { return (k % perRegister) * width + c; };
+    Float4 s[registers], g[registers], g1[registers];
+    Int4 offsets[registers];
+    for (int k = 0; k < sections; ++k)
+        for (int c = 0; c < width; ++c)
+        {
+            s[k / perRegister][element (k, c)] = laneOf (chain[k]->s, c);
+            g[k / perRegister][element (k, c)] = laneOf (chain[k]->g, c);
+            g1[k / perRegister][element (k, c)] = laneOf (chain[k]->g1, c);
+            offsets[k / perRegister][element (k, c)] = offset[k];
+        }
+
+    // The sections' inputs for this step, and the values that wait for a later one, each named by
     // how many steps ago it was worked out: the gain network's high-passed input a, the drive into
     // the input stage e and into the clip stage e2, the interstage signal h and the clean blend z.
-    Float4 in[2] {};
-    float a1 = 0.0f, a2 = 0.0f, e1 = 0.0f, e21 = 0.0f, h1 = 0.0f, h2 = 0.0f, z1 = 0.0f, z2 = 0.0f;
+    V in[sections] {};
+    V a1 {}, a2 {}, e1 {}, e21 {}, h1 {}, h2 {}, z1 {}, z2 {};
 
     auto step = [&] (int t, auto filling) VELMORA_INLINE_LAMBDA
     {
         constexpr bool checked = decltype (filling)::value;
         auto has = [&] (int k) { return ! checked || (t >= k && t - k < numSamples); };
 
-        in[0][0] = has (0) ? data[t] * inputGain : 0.0f;
-        Float4 y[2];
-        for (int v = 0; v < 2; ++v)
+        if (has (0))
+            forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
+        else
+            in[0] = V {};
+
+        V y[sections];
+        forEachIndex<registers> ([&] (auto r) VELMORA_INLINE_LAMBDA
         {
-            y[v] = (g[v] * in[v] + s[v]) / g1[v];
-            const Float4 next = 2.0f * y[v] - s[v];
+            Float4 x;
+            forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
+            {
+                forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { x[j * width + c] = laneOf (in[r * perRegister + j], c); });
+            });
+            const Float4 out = (g[r] * x + s[r]) / g1[r];
+            const Float4 next = 2.0f * out - s[r];
             if constexpr (checked)
             {
-                const Int4 busy = (t - offsets[v] >= 0) & (t - offsets[v] < numSamples);
-                s[v] = (Float4) (((Int4) next & busy) | ((Int4) s[v] & ~busy));
+                const Int4 busy = (t - offsets[r] >= 0) & (t - offsets[r] < numSamples);
+                s[r] = (Float4) (((Int4) next & busy) | ((Int4) s[r] & ~busy));
             }
             else
             {
-                s[v] = next;
+                s[r] = next;
             }
+            forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
+            {
+                forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (y[r * perRegister + j], c, out[j * width + c]); });
+            });
+        });
+
+        const V a = in[0] - y[0];                                          // sample t
+        const V e = lane.inputStage.drive (L::gainNetworkOutput (a2, y[2])); // t - 2
+        const V h = in[4] - y[4];                                          // t - 5
+        const V e2 = lane.clipStage.drive (h);                             // t - 5
+        V z {};
+        if (has (clipper))
+            z = L::cleanBlend (lane.template clip<asymmetric> (-y[5]), h2); // t - 7
+        if (has (depth))
+        {
+            const V out = lane.volumeAndFade (y[7], outputGain);            // t - 11
+            forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { samples[c][t - depth] = laneOf (out, c); });
         }
 
-        const float a = in[0][0] - y[0][0];                                      // sample t
-        const float e = lane.inputStage.drive (L::gainNetworkOutput (a2, y[0][2])); // t - 2
-        const float h = in[1][0] - y[1][0];                                      // t - 5
-        const float e2 = lane.clipStage.drive (h);                               // t - 5
-        float z = 0.0f;
-        if (has (clipper))
-            z = L::cleanBlend (lane.template clip<asymmetric> (-y[1][1]), h2);    // t - 7
-        if (has (depth))
-            data[t - depth] = lane.volumeAndFade (y[1][3], outputGain);          // t - 11
-
-        in[0] = Float4 { 0.0f, a, y[0][1], e1 };
-        in[1] = Float4 { y[0][3], e21, z2, y[1][2] };
+        in[1] = a;
+        in[2] = y[1];
+        in[3] = e1;
+        in[4] = y[3];
+        in[5] = e21;
+        in[6] = z2;
+        in[7] = y[6];
         a2 = a1;
         a1 = a;
         e1 = e;
@@ -521,7 +490,8 @@ void CircuitChannel::runSingle (Lane<float>& channelLane, float* data, int numSa
         step (t, std::true_type {});
 
     for (int k = 0; k < sections; ++k)
-        chain[k]->s = s[k / 4][k % 4];
+        for (int c = 0; c < width; ++c)
+            setLane (chain[k]->s, c, s[k / perRegister][element (k, c)]);
     channelLane = lane;
 }
 
@@ -529,10 +499,11 @@ void CircuitChannel::process (float* samples, int numSamples, float inputGain, f
 {
     CircuitChannel* const channels[] = { this };
     Lane<float> lane (channels);
+    float* const buffers[] = { samples };
     if (clipMode >= kClipModeAsymmetric)
-        runSingle<true> (lane, samples, numSamples, inputGain, outputGain);
+        runSections<float, true> (lane, buffers, numSamples, inputGain, outputGain);
     else
-        runSingle<false> (lane, samples, numSamples, inputGain, outputGain);
+        runSections<float, false> (lane, buffers, numSamples, inputGain, outputGain);
     lane.store (channels);
 }
 
@@ -551,9 +522,9 @@ void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right,
     Lane<Float2> lane (channels);
     float* const buffers[] = { leftSamples, rightSamples };
     if (asymmetric)
-        run<Float2, true> (lane, buffers, numSamples, inputGain, outputGain);
+        runSections<Float2, true> (lane, buffers, numSamples, inputGain, outputGain);
     else
-        run<Float2, false> (lane, buffers, numSamples, inputGain, outputGain);
+        runSections<Float2, false> (lane, buffers, numSamples, inputGain, outputGain);
     lane.store (channels);
 }
 

@@ -135,9 +135,7 @@ private:
     template <class V>
     struct Lane;
     template <class V, bool asymmetric>
-    static void run (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain);
-    template <bool asymmetric>
-    static void runSingle (Lane<float>& lane, float* samples, int numSamples, float inputGain, float outputGain);
+    static void runSections (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);
