@@ -40,8 +40,7 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     const double opAmpBandwidth = std::min (maxFilterFrequency (fs), 19000.0);
     for (OpAmpStage* stage : { &inputStage, &clipStage })
     {
-        stage->positiveLimit = kDesignLimitPositive;
-        stage->negativeLimit = kDesignLimitNegative;
+        stage->setLimits (kDesignLimitPositive, kDesignLimitNegative);
         stage->outputLowpass.setCutoff (opAmpBandwidth);
     }
     clipStage.gain = -components.Rfb / (components.Rc1 + components.Rc2);
@@ -96,8 +95,7 @@ void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
     {
         const double rate = stage->outputLowpass.rate;
         stage->outputLowpass.setCutoff (std::min (maxFilterFrequency (rate), 19000.0));
-        stage->positiveLimit = kTypeLimitPositive;
-        stage->negativeLimit = kTypeLimitNegative;
+        stage->setLimits (kTypeLimitPositive, kTypeLimitNegative);
     }
     clipStage.gain = kClipStageGainOnLoad;
 
@@ -264,11 +262,10 @@ struct CircuitChannel::Lane
             for (auto [stage, source] : { std::pair { &inputStage, &c.inputStage }, std::pair { &clipStage, &c.clipStage } })
             {
                 setLane (stage->gain, l, source->gain);
-                const FloatSwing swing = floatSwing (source->positiveLimit, source->negativeLimit);
-                setLane (stage->above, l, swing.above);
-                setLane (stage->positive, l, swing.positive);
-                setLane (stage->below, l, swing.below);
-                setLane (stage->negative, l, swing.negative);
+                setLane (stage->above, l, source->swing.above);
+                setLane (stage->positive, l, source->swing.positive);
+                setLane (stage->below, l, source->swing.below);
+                setLane (stage->negative, l, source->swing.negative);
             }
             solver[l] = c.solver.lane();
             asymmetricTable[l] = c.asymmetric.table;

@@ -70,7 +70,15 @@ struct OpAmpStage
     double gain = 1.0;
     double positiveLimit = kDesignLimitPositive;
     double negativeLimit = kDesignLimitNegative;
+    FloatSwing swing = floatSwing (kDesignLimitPositive, kDesignLimitNegative); // the same limits, for floats
     OnePoleSection outputLowpass;
+
+    void setLimits (double positive, double negative)
+    {
+        positiveLimit = positive;
+        negativeLimit = negative;
+        swing = floatSwing (positive, negative);
+    }
 
     float limit (float e) const { return limitToSwing (e, positiveLimit, negativeLimit); }
 };
