@@ -185,18 +185,8 @@ void CircuitChannel::armFadeIn()
 // copy every store to them would make it reload the channel from memory). The arithmetic is the
 // channel's own, step for step and lane by lane; (g + 1) of every section is formed once per block
 // instead of once per sample.
-// Calls fn with each lane number 0 ... width - 1 as a compile-time constant, so that the values of
-// each lane stay apart in registers instead of in an array indexed at run time.
-template <int width, class Fn>
-VELMORA_ALWAYS_INLINE void forEachLane (Fn&& fn)
-{
-    static_assert (width == 1 || width == 2);
-    fn (std::integral_constant<int, 0> {});
-    if constexpr (width == 2)
-        fn (std::integral_constant<int, 1> {});
-}
-
-// Calls fn with each index 0 ... count - 1 as a compile-time constant.
+// Calls fn with each index 0 ... count - 1 as a compile-time constant, so that, for the lanes of a
+// pair, the values of each lane stay apart in registers instead of in an array indexed at run time.
 template <int count, int first = 0, class Fn>
 VELMORA_ALWAYS_INLINE void forEachIndex (Fn&& fn)
 {
@@ -303,7 +293,7 @@ struct CircuitChannel::Lane
     VELMORA_ALWAYS_INLINE V clip (V c)
     {
         V y {};
-        forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
+        forEachIndex<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
         {
             setLane (y, l, asymmetric ? lookupClipTable (*asymmetricTable[l], laneOf (c, l)) : solver[l].solve (laneOf (c, l)));
         });
@@ -319,7 +309,7 @@ struct CircuitChannel::Lane
         const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
 
         V r = V {} + 1.0f;
-        forEachLane<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
+        forEachIndex<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
         {
             if (fadeActive[l])
             {
@@ -377,7 +367,8 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 // sample, with the same arithmetic: the results are the same to the bit. While the pipeline fills
 // and drains (within each block), the sections with no sample of the block keep their states.
 template <class V, bool asymmetric>
-void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, int numSamples, float inputGain, float outputGain)
+void CircuitChannel::runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
+                                  float outputGain)
 {
     using L = Lane<V>;
     constexpr int width = L::width;      // channels side by side
@@ -388,8 +379,7 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
     constexpr int clipper = offset[5]; // the clipper solves the clip stage's output in the same step
     constexpr int depth = offset[sections - 1];
 
-    // A copy of its own: the stores into the samples cannot touch it, so it can stay in registers.
-    L lane = channelLane;
+    L lane (channels);
     typename L::Pole* const chain[sections] = { &lane.inputHighpass, &lane.gainLowpass1, &lane.gainLowpass2,
                                                 &lane.inputStage.outputLowpass, &lane.interstageHighpass,
                                                 &lane.clipStage.outputLowpass, &lane.outputLowpass, &lane.toneLowpass };
@@ -419,7 +409,7 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
         auto has = [&] (int k) { return ! checked || (t >= k && t - k < numSamples); };
 
         if (has (0))
-            forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
+            forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
         else
             in[0] = V {};
 
@@ -429,7 +419,7 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
             Float4 x;
             forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
             {
-                forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { x[j * width + c] = laneOf (in[r * perRegister + j], c); });
+                forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { x[j * width + c] = laneOf (in[r * perRegister + j], c); });
             });
             const Float4 out = (g[r] * x + s[r]) / g1[r];
             const Float4 next = 2.0f * out - s[r];
@@ -444,7 +434,7 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
             }
             forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
             {
-                forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (y[r * perRegister + j], c, out[j * width + c]); });
+                forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (y[r * perRegister + j], c, out[j * width + c]); });
             });
         });
 
@@ -458,7 +448,7 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
         if (has (depth))
         {
             const V out = lane.volumeAndFade (y[7], outputGain);            // t - 11
-            forEachLane<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { samples[c][t - depth] = laneOf (out, c); });
+            forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { samples[c][t - depth] = laneOf (out, c); });
         }
 
         in[1] = a;
@@ -489,19 +479,17 @@ void CircuitChannel::runSections (Lane<V>& channelLane, float* const* samples, i
     for (int k = 0; k < sections; ++k)
         for (int c = 0; c < width; ++c)
             setLane (chain[k]->s, c, s[k / perRegister][element (k, c)]);
-    channelLane = lane;
+    lane.store (channels);
 }
 
 void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)
 {
     CircuitChannel* const channels[] = { this };
-    Lane<float> lane (channels);
     float* const buffers[] = { samples };
     if (clipMode >= kClipModeAsymmetric)
-        runSections<float, true> (lane, buffers, numSamples, inputGain, outputGain);
+        runSections<float, true> (channels, buffers, numSamples, inputGain, outputGain);
     else
-        runSections<float, false> (lane, buffers, numSamples, inputGain, outputGain);
-    lane.store (channels);
+        runSections<float, false> (channels, buffers, numSamples, inputGain, outputGain);
 }
 
 void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
@@ -516,13 +504,11 @@ void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right,
     }
 
     CircuitChannel* const channels[] = { &left, &right };
-    Lane<Float2> lane (channels);
     float* const buffers[] = { leftSamples, rightSamples };
     if (asymmetric)
-        runSections<Float2, true> (lane, buffers, numSamples, inputGain, outputGain);
+        runSections<Float2, true> (channels, buffers, numSamples, inputGain, outputGain);
     else
-        runSections<Float2, false> (lane, buffers, numSamples, inputGain, outputGain);
-    lane.store (channels);
+        runSections<Float2, false> (channels, buffers, numSamples, inputGain, outputGain);
 }
 
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include "dsp/OnePoleSection.h"
 #include "dsp/WideMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,14 +18,14 @@
 namespace velmora
 {
 
-// An op-amp output held inside its swing (compared in double precision); also for two outputs side
-// by side (Float2 with Double2 limits).
-template <class V, class D>
-VELMORA_ALWAYS_INLINE V limitToSwing (V e, D positiveLimit, D negativeLimit)
+// An op-amp output held inside its swing, compared in double precision: the definition, which the
+// per-sample code meets with limitToFloatSwing.
+inline float limitToSwing (float e, double positiveLimit, double negativeLimit)
 {
-    const D d = toDouble (e);
-    e = toFloat (pick (positiveLimit < d, positiveLimit, d)); // std::min (d, positiveLimit)
-    return pick (toDouble (e) < negativeLimit, toFloat (negativeLimit), e);
+    e = static_cast<float> (std::min (static_cast<double> (e), positiveLimit));
+    if (static_cast<double> (e) < negativeLimit)
+        e = static_cast<float> (negativeLimit);
+    return e;
 }
 
 // The same limits for a float compared as a float: it lies above a double limit exactly when it is
@@ -73,14 +74,13 @@ struct OpAmpStage
     FloatSwing swing = floatSwing (kDesignLimitPositive, kDesignLimitNegative); // the same limits, for floats
     OnePoleSection outputLowpass;
 
+    // The limits are only set here, so that the float swing always matches them.
     void setLimits (double positive, double negative)
     {
         positiveLimit = positive;
         negativeLimit = negative;
         swing = floatSwing (positive, negative);
     }
-
-    float limit (float e) const { return limitToSwing (e, positiveLimit, negativeLimit); }
 };
 
 class CircuitChannel
@@ -143,7 +143,8 @@ private:
     template <class V>
     struct Lane;
     template <class V, bool asymmetric>
-    static void runSections (Lane<V>& lane, float* const* samples, int numSamples, float inputGain, float outputGain);
+    static void runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
+                             float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);

@@ -188,7 +188,7 @@ struct RootTableSolve
         for (int step = 0; step < 1000; ++step)
         {
             hyperbolics (v, sh, ch);
-            const double next = v - (h - k * sh - v) / (-1.0 - slope * ch);
+            const double next = newtonStep (v, h, k, slope, sh, ch);
             const bool settled = std::abs (next - v) <= 1e-15 * std::max (1.0, std::abs (v));
             v = next;
             if (settled)
@@ -275,8 +275,6 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
     }
     static_assert (stepLimit == kDescentSteps);
 
-    constexpr double tolerance = static_cast<double> (1e-5f);
-    constexpr double fastArgumentLimit = 350.0;
     for (int i = 0; i < kClipTableSize; ++i)
     {
         const double x = clipTablePoint (i);
@@ -298,14 +296,15 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
                 if (! anyLane (bitsOf (busy[p])))
                     continue; // both lanes done: the pair's state stays as it is
                 const Double2 u = v[p] * invNVt[p];
-                const Double2 e = polyExp (u);
-                const Double2 e2 = e * e;
-                Double2 n = v[p] - ((h[p] - v[p]) * e - halfK[p] * (e2 - 1.0)) / (-e - halfSlope[p] * (e2 + 1.0));
+                Double2 n = fastNewtonStep (v[p], h[p], halfK[p], halfSlope[p], polyExp (u));
                 const auto libraryForm = absLanes (u) >= fastArgumentLimit;
                 if (anyLane (libraryForm))
                     for (int l = 0; l < 2; ++l)
                         if (libraryForm[l] != 0)
-                            n[l] = v[p][l] - (h[p][l] - k[p][l] * std::sinh (v[p][l] / nVt[p][l]) - v[p][l]) / (-1.0 - slope[p][l] * std::cosh (v[p][l] / nVt[p][l]));
+                        {
+                            const double ul = v[p][l] / nVt[p][l];
+                            n[l] = newtonStep (v[p][l], h[p][l], k[p][l], slope[p][l], std::sinh (ul), std::cosh (ul));
+                        }
 
                 const Bits2 running = bitsOf (busy[p]);
                 next[p] = select (running, n, next[p]);
@@ -320,7 +319,7 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
 
         for (int p = 0; p < pairs; ++p)
         {
-            s[p] = 2.0 * next[p] - s[p];
+            s[p] = nextState (s[p], next[p]);
             for (int l = 0; l < 2; ++l)
                 (*out[2 * p + l])[static_cast<size_t> (i)] = static_cast<float> (next[p][l]);
         }

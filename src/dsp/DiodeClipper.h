@@ -118,16 +118,29 @@ VELMORA_ALWAYS_INLINE double evaluateRootSeries (const RootSeries& series, doubl
     return (c[0] + c[1] * u) + (u2 * (c[2] + c[3] * u) + u4 * (c[4] + c[5] * u));
 }
 
-// The root at a grid position; only for positions the table holds (see rootTablePlace).
-VELMORA_ALWAYS_INLINE double evaluateRootTableAt (const RootTable& table, double position)
+// The root at h; only for the h the table holds (see rootTablePlace).
+inline double evaluateRootTable (const RootTable& table, double h)
 {
-    const RootTablePlace place = rootTablePlace (position);
+    const RootTablePlace place = rootTablePlace (rootTablePosition (h));
     return evaluateRootSeries (table[static_cast<size_t> (place.point)], place.u);
 }
 
-inline double evaluateRootTable (const RootTable& table, double h)
+// One Newton step on v + k sinh(v / (n Vt)) = h from v, for plain values and pairs alike. The
+// library form takes sh = sinh(v / (n Vt)) and ch = cosh(v / (n Vt)), slope = k / (n Vt).
+template <class V>
+VELMORA_ALWAYS_INLINE V newtonStep (V v, V h, V k, V slope, V sh, V ch)
 {
-    return evaluateRootTableAt (table, rootTablePosition (h));
+    return v - (h - k * sh - v) / (-1.0 - slope * ch);
+}
+
+// The fast form takes sinh and cosh from e = exp(v / (n Vt)) and folds 1/e into the fraction
+// (numerator and denominator times e), leaving one division; halfK = k / 2, halfSlope = slope / 2.
+// It matches the library form to within float rounding while e^2 stays finite.
+template <class V>
+VELMORA_ALWAYS_INLINE V fastNewtonStep (V v, V h, V halfK, V halfSlope, V e)
+{
+    const V e2 = e * e;
+    return v - ((h - v) * e - halfK * (e2 - 1.0)) / (-e - halfSlope * (e2 + 1.0));
 }
 
 // Table points: -10 + (20 / N) i in single precision (spaced 20 / N, while lookup spreads the N
@@ -268,8 +281,14 @@ private:
     template <int pairs>
     static void buildSideBySide (DiodeClipperSolver* const* lane, ClipTable* const* out);
 
-    // The capacitor's state after a solve that found v.
-    VELMORA_ALWAYS_INLINE static double nextState (double s, double v) { return 2.0 * v - s; }
+    // The capacitor's state after a solve that found v (also for pairs).
+    template <class V>
+    VELMORA_ALWAYS_INLINE static V nextState (V s, V v) { return 2.0 * v - s; }
+
+    // A solve stops when a step moves less than this, or after stepLimit further steps; the fast
+    // step serves while |v / (n Vt)| stays below fastArgumentLimit (e^2u would overflow beyond).
+    static constexpr double tolerance = static_cast<double> (1e-5f);
+    static constexpr double fastArgumentLimit = 350.0;
 
     // One solve in progress: stops when a step moves less than 1e-5 or after 100 further steps.
     struct Newton
@@ -277,25 +296,18 @@ private:
         template <class Record>
         VELMORA_ALWAYS_INLINE Newton (const Record& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
 
-        // The fast form takes sinh and cosh from one exp(u) and folds 1/exp(u) into the Newton
-        // fraction (numerator and denominator times exp(u)), leaving one division per step; it
-        // matches the library form to within float rounding. Beyond |u| = 350 (e^2u would
-        // overflow) it uses the library form.
+        // The fast form (see fastNewtonStep) where it serves, else the library form.
         template <bool fast, class Record>
         VELMORA_ALWAYS_INLINE void step (const Record& r)
         {
-            constexpr double tolerance = static_cast<double> (1e-5f);
-            constexpr double fastArgumentLimit = 350.0;
             if (fast && std::abs (v * r.invNVt) < fastArgumentLimit)
             {
-                const double e = std::exp (v * r.invNVt);
-                const double e2 = e * e;
-                next = v - ((h - v) * e - r.halfK * (e2 - 1.0)) / (-e - r.halfSlope * (e2 + 1.0));
+                next = fastNewtonStep (v, h, r.halfK, r.halfSlope, std::exp (v * r.invNVt));
             }
             else
             {
                 const double u = v / r.nVt;
-                next = v - (h - r.k * std::sinh (u) - v) / (-1.0 - r.slope * std::cosh (u));
+                next = newtonStep (v, h, r.k, r.slope, std::sinh (u), std::cosh (u));
             }
 
             if (std::abs (next - v) < tolerance || steps >= stepLimit)

@@ -54,12 +54,7 @@ inline float toFloat (double x) { return static_cast<float> (x); }
 inline Double2 toDouble (Float2 x) { return __builtin_convertvector (x, Double2); }
 inline Float2 toFloat (Double2 x) { return __builtin_convertvector (x, Float2); }
 
-// mask ? a : b, lane by lane, for plain values and pairs alike; a pair's mask comes from comparing
-// pairs of doubles.
-inline double pick (bool mask, double a, double b) { return mask ? a : b; }
-inline float pick (bool mask, float a, float b) { return mask ? a : b; }
-template <class Mask>
-inline Double2 pick (Mask mask, Double2 a, Double2 b) { return select (mask, a, b); }
+// mask ? a : b, lane by lane, for a pair of floats; the mask comes from comparing pairs.
 template <class Mask>
 inline Float2 pick (Mask mask, Float2 a, Float2 b)
 {
