@@ -607,6 +607,89 @@ TEST_F (RenderToolTest, UserErrorsExitNonZeroWithTheirMessageAndWriteNothing)
     }
 }
 
+// Every file the tool writes replaces an older one only once it is complete, and leaves no
+// temporary file beside it.
+TEST_F (RenderToolTest, WrittenFilesReplaceOlderOnesWhole)
+{
+    const juce::StringArray names { "out.wav", "out.png", "dry.wav", "out.aup" };
+    auto demoRenderInto = [&] (const juce::File& folder)
+    {
+        const auto r = render ({ "-o", folder.getChildFile (names[0]).getFullPathName(),
+                                 "--plot", folder.getChildFile (names[1]).getFullPathName(),
+                                 "--save-demo", folder.getChildFile (names[2]).getFullPathName(),
+                                 "--save-preset", folder.getChildFile (names[3]).getFullPathName() });
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+    };
+
+    const auto fresh = file ("fresh"), old = file ("old");
+    ASSERT_TRUE (fresh.createDirectory() && old.createDirectory());
+    demoRenderInto (fresh);
+    for (const auto& name : names)
+        ASSERT_TRUE (old.getChildFile (name).replaceWithText ("the previous " + name));
+    demoRenderInto (old);
+
+    for (const auto& folder : { fresh, old })
+    {
+        SCOPED_TRACE (folder.getFileName());
+        juce::StringArray found;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            found.add (f.getFileName());
+        found.sort (false);
+        auto expected = names;
+        expected.sort (false);
+        EXPECT_EQ (found, expected);
+    }
+    // The demo renders the same on every run; the plot and the preset carry their file's name.
+    EXPECT_TRUE (old.getChildFile ("out.wav").hasIdenticalContentTo (fresh.getChildFile ("out.wav")));
+    EXPECT_TRUE (old.getChildFile ("dry.wav").hasIdenticalContentTo (fresh.getChildFile ("dry.wav")));
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (old.getChildFile ("out.png")).isValid());
+    EXPECT_TRUE (old.getChildFile ("out.aup").loadFileAsString().contains ("presetName=\"out\""))
+        << old.getChildFile ("out.aup").loadFileAsString();
+}
+
+// A write that fails part way (here: a file size limit, as a full disk would) fails the run and
+// leaves the previous outputs byte for byte, with no temporary file beside them.
+TEST_F (RenderToolTest, AFailedWriteLeavesThePreviousOutputs)
+{
+    struct Case
+    {
+        const char* what;
+        double seconds;
+        int limitBlocks; // of 512 bytes
+        const char* failing;
+    };
+    const Case cases[] = {
+        // 70 kB of output: the last of it reaches the file only as the render ends.
+        { "short output", 0.5, 64, "out.wav" },
+        // 430 kB: the background writer's writes fail during the render.
+        { "long output", 3.0, 64, "out.wav" },
+        // The output fits; the 200 kB plot does not.
+        { "plot", 0.5, 200, "out.png" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto input = makeInput (juce::String (c.what) + ".wav", 1, 48000.0, 24, c.seconds);
+        const auto output = file ("out.wav"), plot = file ("out.png");
+        ASSERT_TRUE (output.replaceWithText ("the previous render"));
+        ASSERT_TRUE (plot.replaceWithText ("the previous plot"));
+        const auto before = snapshot (dir);
+
+        // The shell ignores the signal a process gets at the limit, so that writes fail instead.
+        juce::StringArray command { "/bin/sh", "-c",
+                                    "trap '' XFSZ; ulimit -f " + juce::String (c.limitBlocks) + " && exec \"$0\" \"$@\"",
+                                    tool.getFullPathName(), "--plugin", vst3Bundle.getFullPathName(),
+                                    input.getFullPathName(), "-o", output.getFullPathName(), "--plot", plot.getFullPathName() };
+        const auto r = runProcess (command);
+        EXPECT_EQ (r.exitCode, 1) << r.output;
+        EXPECT_TRUE (r.output.contains ("cannot write " + file (c.failing).getFullPathName())) << r.output;
+        EXPECT_EQ (snapshot (dir), before);
+        EXPECT_EQ (output.loadFileAsString(), "the previous render");
+        EXPECT_EQ (plot.loadFileAsString(), "the previous plot");
+    }
+}
+
 //==============================================================================
 TEST (FactoryPresets, BankHasInitAndTwelveMoreAcrossTheThreeCircuitTypes)
 {

@@ -2,6 +2,7 @@
 
 #include "DemoRiff.h"
 #include "common/ParameterText.h"
+#include "OutputFile.h"
 #include "Render.h"
 #include "storage/StateDocumentNames.h"
 
@@ -264,11 +265,13 @@ bool writeDemoRiff (const juce::AudioBuffer<float>& riff, double rate, int bits,
             juce::WavAudioFormat().createWriterFor (stream.get(), rate, 1, bits, {}, 0));
         if (writer == nullptr)
             return false;
-        stream.release();
-        if (! writer->writeFromAudioSampleBuffer (riff, 0, riff.getNumSamples()) || ! writer->flush())
+        auto& file = *stream.release(); // the writer's now
+        // The writer's flush writes the header and leaves nothing in the stream's buffer.
+        if (! writer->writeFromAudioSampleBuffer (riff, 0, riff.getNumSamples()) || ! writer->flush()
+            || ! reachedTheFile (file))
             return false;
     }
-    return temp.overwriteTargetFileWithTemporary();
+    return replaceTargetWithTemporary (temp);
 }
 
 void printSummary (const Job& job, int channels, double rate, const RenderReport& r)
@@ -295,12 +298,14 @@ bool savePreset (HostedPedal& pedal, const juce::File& file, juce::String& error
 
     // A preset's name is its file name, as the plug-in's own save does it.
     document->setAttribute (velmora::stateDocument::presetName, file.getFileNameWithoutExtension());
-    if (! document->writeTo (file))
-    {
-        error = "cannot write the preset " + file.getFullPathName();
-        return false;
-    }
-    return true;
+    const auto written = writeThroughTemporary (file, [&document] (juce::OutputStream& stream)
+                                                {
+                                                    document->writeTo (stream);
+                                                    return true;
+                                                });
+    if (written.failed())
+        error = "cannot save the preset: " + written.getErrorMessage();
+    return written.wasOk();
 }
 
 // What a run will do, made by makePlan once every check has passed.

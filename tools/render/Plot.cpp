@@ -1,5 +1,7 @@
 #include "Plot.h"
 
+#include "OutputFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -192,26 +194,9 @@ bool writePlot (const juce::File& file, const SignalAnalysis& input, const Signa
         drawSpectra (g, { left, 520, plotWidth, 350 }, input, output);
     }
 
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream stream (temp.getFile());
-        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
-        {
-            error = "cannot write " + file.getFullPathName();
-            return false;
-        }
-        stream.flush();
-        if (stream.getStatus().failed())
-        {
-            error = "cannot write " + file.getFullPathName() + ": " + stream.getStatus().getErrorMessage();
-            return false;
-        }
-    }
-    if (! temp.overwriteTargetFileWithTemporary())
-    {
-        error = "cannot replace " + file.getFullPathName();
-        return false;
-    }
-    return true;
+    const auto written = writeThroughTemporary (file, [&image] (juce::OutputStream& stream)
+                                                { return juce::PNGImageFormat().writeImageToStream (image, stream); });
+    error = written.getErrorMessage();
+    return written.wasOk();
 }
 } // namespace brimlow

@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "BackgroundFileIo.h"
+#include "OutputFile.h"
 #include "Plot.h"
 #include "SignalAnalysis.h"
 #include "hostlib/PluginHost.h"
@@ -169,6 +170,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
 
     juce::TemporaryFile temp (output);
     std::unique_ptr<juce::AudioFormatWriter> writer;
+    juce::FileOutputStream* file = nullptr; // the writer's
     {
         auto stream = std::make_unique<juce::FileOutputStream> (temp.getFile(), 1 << 18);
         if (! stream->openedOk())
@@ -184,7 +186,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
                     + juce::String (sampleRate, 0) + " Hz";
             return false;
         }
-        stream.release(); // owned by the writer now
+        file = stream.release(); // owned by the writer now
     }
 
     const int columns = plot == juce::File() ? 0 : plotWaveformColumns();
@@ -257,7 +259,8 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
     const bool flushed = files.finish();
     report.processingSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
 
-    if (! flushed || ! writer->flush())
+    // The writer's flush writes the header and leaves nothing in the stream's buffer.
+    if (! flushed || ! writer->flush() || ! reachedTheFile (*file))
     {
         error = "cannot write " + output.getFullPathName();
         return false;
@@ -267,7 +270,7 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
     if (columns > 0 && ! writePlot (plot, inputAnalysis, outputAnalysis, plotTitle, plotSubtitle, error))
         return false;
 
-    if (! temp.overwriteTargetFileWithTemporary())
+    if (! replaceTargetWithTemporary (temp))
     {
         error = "cannot replace " + output.getFullPathName();
         return false;
