@@ -20,7 +20,7 @@ BackgroundFileIo::~BackgroundFileIo()
         const std::lock_guard<std::mutex> held (lock);
         stopping = true;
     }
-    changed.notify_all();
+    workerWake.notify_one();
     if (worker.joinable())
         worker.join();
 }
@@ -35,77 +35,86 @@ bool BackgroundFileIo::readNextChunk (Slot& slot)
     return true;
 }
 
-void BackgroundFileIo::run()
+bool BackgroundFileIo::hasWork() const
 {
-    std::unique_lock<std::mutex> held (lock);
-    for (;;)
+    return stopping || finishing || outputs[nextOutputToWrite].full
+           || (! inputs[nextInputToFill].full && ! readFailed && nextChunkPosition < source.getLength());
+}
+
+void BackgroundFileIo::tellCaller()
+{
+    // The slot's state (or the failure) is stored before this load, and the caller stores
+    // callerWaiting before it looks at the slots: one of the two sees the other.
+    if (callerWaiting)
     {
-        auto& output = outputs[nextOutputToWrite];
-        auto& input = inputs[nextInputToFill];
-
-        if (stopping)
-            return;
-
-        // Output first: it frees the caller's slots, and the caller cannot be waiting on it.
-        if (output.full)
-        {
-            held.unlock();
-            const bool ok = writer.writeFromAudioSampleBuffer (output.audio, 0, output.frames);
-            if (ok)
-                outputAnalysis.add (output.audio, 0, output.frames);
-            held.lock();
-
-            writeFailed = writeFailed || ! ok;
-            output.frames = 0;
-            output.full = false;
-            nextOutputToWrite = (nextOutputToWrite + 1) % numSlots;
-            if (callerWaiting)
-                changed.notify_all();
-        }
-        else if (finishing)
-        {
-            return;
-        }
-        else if (! input.full && ! readFailed && nextChunkPosition < source.getLength())
-        {
-            held.unlock();
-            const bool ok = readNextChunk (input);
-            held.lock();
-
-            readFailed = ! ok;
-            input.full = ok;
-            nextInputToFill = (nextInputToFill + 1) % numSlots;
-            if (callerWaiting)
-                changed.notify_all();
-        }
-        else
-        {
-            workerWaiting = true;
-            chunksForWorker = 0;
-            changed.wait (held);
-            workerWaiting = false;
-        }
+        { const std::lock_guard<std::mutex> held (lock); } // the caller is inside its wait now
+        callerWake.notify_one();
     }
 }
 
-void BackgroundFileIo::handOver()
+bool BackgroundFileIo::doNextChunk()
 {
-    if (workerWaiting && ++chunksForWorker >= 2)
+    auto& output = outputs[nextOutputToWrite];
+    auto& input = inputs[nextInputToFill];
+
+    // Output first: it frees the caller's slots, and the caller cannot be waiting on it.
+    if (output.full.load (std::memory_order_acquire))
     {
-        chunksForWorker = 0;
-        changed.notify_all();
+        const bool ok = writer.writeFromAudioSampleBuffer (output.audio, 0, output.frames);
+        if (ok)
+            outputAnalysis.add (output.audio, 0, output.frames);
+        else
+            writeFailed = true;
+        output.frames = 0;
+        nextOutputToWrite = (nextOutputToWrite + 1) % numSlots;
+        output.full = false;
+        tellCaller();
+        return true;
+    }
+
+    if (! finishing && ! input.full.load (std::memory_order_acquire) && ! readFailed && nextChunkPosition < source.getLength())
+    {
+        const bool ok = readNextChunk (input);
+        nextInputToFill = (nextInputToFill + 1) % numSlots;
+        if (ok)
+            input.full = true;
+        else
+            readFailed = true;
+        tellCaller();
+        return true;
+    }
+    return false;
+}
+
+void BackgroundFileIo::run()
+{
+    while (! stopping)
+    {
+        if (doNextChunk())
+            continue;
+        if (finishing)
+        {
+            // The caller hands over its last chunk before it says it is finishing.
+            if (! outputs[nextOutputToWrite].full)
+                return;
+            continue;
+        }
+
+        std::unique_lock<std::mutex> held (lock);
+        if (! hasWork())
+            workerWake.wait_for (held, pollInterval);
     }
 }
 
 template <class Ready>
-void BackgroundFileIo::waitFor (std::unique_lock<std::mutex>& held, Ready ready)
+void BackgroundFileIo::waitFor (Ready ready)
 {
     if (ready())
         return;
-    if (workerWaiting)
-        changed.notify_all(); // whatever it has to do comes first
+    std::unique_lock<std::mutex> held (lock);
     callerWaiting = true;
-    changed.wait (held, ready);
+    workerWake.notify_one(); // should it be asleep: whatever it has to do comes first
+    callerWake.wait (held, ready);
     callerWaiting = false;
 }
 
@@ -114,12 +123,9 @@ bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
     for (int copied = 0; copied < numSamples;)
     {
         auto& input = inputs[inputInUse];
-        {
-            std::unique_lock<std::mutex> held (lock);
-            waitFor (held, [&] { return input.full || readFailed; });
-            if (! input.full)
-                return false;
-        }
+        waitFor ([&] { return input.full || readFailed; });
+        if (! input.full.load (std::memory_order_acquire))
+            return false;
 
         const int count = juce::jmin (numSamples - copied, input.frames - inputUsed);
         for (int ch = 0; ch < input.audio.getNumChannels(); ++ch)
@@ -129,11 +135,7 @@ bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
 
         if (inputUsed == input.frames)
         {
-            {
-                const std::lock_guard<std::mutex> held (lock);
-                input.full = false;
-                handOver();
-            }
+            input.full.store (false, std::memory_order_release);
             inputInUse = (inputInUse + 1) % numSlots;
             inputUsed = 0;
         }
@@ -146,12 +148,9 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
     for (int done = 0; done < numSamples;)
     {
         auto& output = outputs[outputInUse];
-        {
-            std::unique_lock<std::mutex> held (lock);
-            waitFor (held, [&] { return ! output.full || writeFailed; });
-            if (writeFailed)
-                return false;
-        }
+        waitFor ([&] { return ! output.full || writeFailed; });
+        if (writeFailed)
+            return false;
 
         const int count = juce::jmin (numSamples - done, chunkFrames - output.frames);
         for (int ch = 0; ch < output.audio.getNumChannels(); ++ch)
@@ -161,11 +160,7 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
 
         if (output.frames == chunkFrames)
         {
-            {
-                const std::lock_guard<std::mutex> held (lock);
-                output.full = true;
-                handOver();
-            }
+            output.full.store (true, std::memory_order_release);
             outputInUse = (outputInUse + 1) % numSlots;
         }
     }
@@ -174,13 +169,16 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
 
 bool BackgroundFileIo::finish()
 {
+    // The chunk being filled may still be the worker's, handed over whole by the last write.
+    auto& output = outputs[outputInUse];
+    waitFor ([&] { return ! output.full || writeFailed; });
+    if (! writeFailed && output.frames > 0)
+        output.full.store (true, std::memory_order_release);
     {
         const std::lock_guard<std::mutex> held (lock);
-        auto& output = outputs[outputInUse];
-        output.full = output.frames > 0;
         finishing = true;
     }
-    changed.notify_all();
+    workerWake.notify_one();
     worker.join();
     return ! writeFailed;
 }

@@ -3,6 +3,8 @@
 #include "Render.h"
 #include "SignalAnalysis.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -35,19 +37,27 @@ private:
     static constexpr int chunkFrames = 1 << 14;
     static constexpr int numSlots = 4; // per direction
 
+    // Each slot belongs to one side at a time, and full says which: an input slot is the worker's
+    // to fill while it is not full and the caller's to read once it is; an output slot the
+    // caller's to fill until it is full and the worker's to write then. The side that hands a slot
+    // over stores full last; the other reads it first.
     struct Slot
     {
         juce::AudioBuffer<float> audio;
         int frames = 0;
-        bool full = false; // input: read and waiting for the caller; output: waiting for the writer
+        std::atomic<bool> full { false };
     };
 
     void run();
+    // The worker: writes or reads one chunk if there is one to do now; false when there is none.
+    bool doNextChunk();
+    bool hasWork() const;
     bool readNextChunk (Slot& slot);
-    // The caller's side, with the lock held: a chunk is ready for the worker; wait until ready().
-    void handOver();
+    // The worker, having handed over a slot or failed: wakes the caller if it waits.
+    void tellCaller();
+    // The caller, when ready() does not hold yet: wakes the worker, and waits.
     template <class Ready>
-    void waitFor (std::unique_lock<std::mutex>& held, Ready ready);
+    void waitFor (Ready ready);
 
     AudioSource& source;
     SignalAnalysis& inputAnalysis;
@@ -60,16 +70,18 @@ private:
     int inputInUse = 0, inputUsed = 0;   // the caller's: the chunk being read from, and how far
     int outputInUse = 0;                 // the caller's: the chunk being filled
 
+    // The caller hands chunks over without a lock or a system call: waking a sleeping thread costs
+    // the waker tens of microseconds. The worker looks at its slots every pollInterval instead (a
+    // chunk is a quarter of a millisecond or more of the caller's work, and each side has four),
+    // and is woken only when the caller must wait for it, and to finish or stop. The lock and the
+    // condition variables serve only those waits.
+    static constexpr auto pollInterval = std::chrono::microseconds (250);
     std::mutex lock;
-    std::condition_variable changed;
-    bool readFailed = false, writeFailed = false;
-    // A wake-up costs the waker a system call and the woken thread a switch: the caller wakes the
-    // worker only once two chunks are waiting for it (or before it must wait itself), and the
-    // worker wakes the caller only when the caller waits.
-    bool workerWaiting = false, callerWaiting = false;
-    int chunksForWorker = 0; // freed inputs and filled outputs since the worker went to sleep
-    bool finishing = false; // write what is queued, then end
-    bool stopping = false;  // end now
+    std::condition_variable workerWake, callerWake;
+    std::atomic<bool> callerWaiting { false };
+    std::atomic<bool> readFailed { false }, writeFailed { false };
+    std::atomic<bool> finishing { false }; // write what is queued, then end
+    std::atomic<bool> stopping { false };  // end now
     std::thread worker;
 };
 } // namespace brimlow
