@@ -326,6 +326,30 @@ TEST_F (RenderToolTest, HqOnAndOffRendersLineUp)
     EXPECT_LE (std::abs (crossCorrelationPeak (readAudio (file ("wet.wav")).buffer, readAudio (file ("wet-hq.wav")).buffer)), 1);
 }
 
+// The block size only splits the work: any size, and the default, renders the same bytes, with
+// the pedal's sound (stereo, HQ off and on), over chunk boundaries of the file thread.
+TEST_F (RenderToolTest, EveryBlockSizeRendersTheSameBytes)
+{
+    const auto input = makeInput ("in.wav", 2, 48000.0, 24, 1.3);
+    for (const char* hq : { "HQ=off", "HQ=on" })
+    {
+        juce::File first;
+        for (const char* block : { "", "37", "512", "8192" })
+        {
+            const auto output = file (juce::String (hq) + "-block" + block + ".wav");
+            juce::StringArray args { "--set", "GAIN=70", "--set", hq, input.getFullPathName(), "-o", output.getFullPathName() };
+            if (*block != 0)
+                args.addArray ({ "--block", block });
+            const auto r = render (args);
+            ASSERT_EQ (r.exitCode, 0) << r.output;
+            if (first == juce::File())
+                first = output;
+            else
+                EXPECT_TRUE (output.hasIdenticalContentTo (first)) << hq << ", block " << block << " against the default";
+        }
+    }
+}
+
 TEST_F (RenderToolTest, SettingsReachTheSound)
 {
     const auto input = makeInput ("in.wav", 2, 48000.0, 24);

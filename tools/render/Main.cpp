@@ -46,7 +46,8 @@ Settings (the preset first, then every --set in order)
 Plug-in
   --format vst3|lv2       plug-in format (default vst3)
   --plugin PATH           bundle to load (default: ~/.vst3/The Brimlow.vst3, ~/.lv2/The Brimlow.lv2)
-  --block N               block size in samples, 16..8192 (default 512)
+  --block N               block size in samples, 16..8192 (default 2048); the sound
+                          is the same at every size
   --rate HZ               sample rate of the demo riff, 22050..192000 (default 48000);
                           files always render at their own rate
   -h, --help              this text
@@ -57,7 +58,8 @@ struct Options
     std::vector<juce::File> inputs;
     juce::File output, outDir, plot, saveDemo, savePreset, preset, plugin;
     juce::String formatName = "VST3";
-    int blockSize = 512;
+    // Offline, a block's size changes nothing but the cost of the calls around it.
+    int blockSize = 2048;
     std::optional<int> demoRate;
     int bits = 24;
     std::vector<ParameterSetting> settings;
