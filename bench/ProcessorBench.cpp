@@ -146,11 +146,12 @@ double processSeconds()
     return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
 }
 
-// prepareToPlay at 48 kHz: the first instance at a rate (it solves the clipper tables for the rate
-// and its HQ double), an instance while another one holds them, and a change from 44.1 kHz.
+// prepareToPlay at 48 kHz: the first instance at a rate (it takes the clipper records for the rate
+// and its HQ double from those the plug-in carries), an instance while another one holds them, a
+// change from 44.1 kHz; and the first instance at 64 kHz, a rate whose records it solves.
 void BM_Prepare (benchmark::State& state)
 {
-    enum { first, shared, rateChange };
+    enum { first, shared, rateChange, solved };
     const auto mode = state.range (0);
     std::unique_ptr<TheBrimlowAudioProcessor> holder;
     if (mode == shared)
@@ -169,7 +170,7 @@ void BM_Prepare (benchmark::State& state)
             processor->prepareToPlay (44100.0, 512);
         const double cpuStart = processSeconds();
         const auto start = std::chrono::steady_clock::now();
-        processor->prepareToPlay (rate, 512);
+        processor->prepareToPlay (mode == solved ? 64000.0 : rate, 512);
         const double t = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         cpu += processSeconds() - cpuStart;
         state.SetIterationTime (t);
@@ -191,7 +192,7 @@ BENCHMARK (BM_MonoSignal)
 BENCHMARK (BM_Silence)->ArgNames ({ "block", "type", "hq" })->ArgsProduct ({ { 512 }, { 0, 1, 2 }, { 0 } })->UseManualTime();
 BENCHMARK (BM_TypeSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
 BENCHMARK (BM_HqSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
-BENCHMARK (BM_Prepare)->ArgNames ({ "first0_shared1_rateChange2" })->DenseRange (0, 2)->UseManualTime()->Iterations (20);
+BENCHMARK (BM_Prepare)->ArgNames ({ "first0_shared1_rateChange2_solved3" })->DenseRange (0, 3)->UseManualTime()->Iterations (20);
 
 int main (int argc, char** argv)
 {

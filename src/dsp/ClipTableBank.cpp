@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -18,19 +20,49 @@ static_assert (kCircuitTypes[2].diodes.Is == kDiodeSetB.Is && ! kCircuitTypes[2]
 
 using TypeSet = std::array<std::shared_ptr<const ClipTypeRecords>, kNumCircuitTypes>;
 
+// What solving leaves in a type's records that takes time to make: the solver's clip table, its
+// state after that table, and its root table. The rest is set up or derived in microseconds.
+struct PrebuiltType
+{
+    RootTable roots;
+    ClipTable table;
+    double state;
+};
+
+struct PrebuiltRate
+{
+    double rate;
+    PrebuiltType types[kNumCircuitTypes];
+};
+
+// The layout's fingerprint: a blob laid out by another build (other table sizes, another
+// compiler's struct layout) is refused rather than misread.
+struct PrebuiltHeader
+{
+    char magic[8];
+    std::uint32_t clipTableSize, rootTableSize, types, rates;
+    std::uint64_t rateBytes;
+};
+
+constexpr char prebuiltMagic[8] = { 'b', 'r', 'm', 'l', 'c', 'l', 'i', 'p' };
+
 // Solves the three diode records each rate needs (side by side, all rates in one pass, or one by
-// one with the library's functions) and puts each type together from them.
-void buildTypes (const double* rates, TypeSet* out, int count, bool exact)
+// one with the library's functions) and puts each type together from them. A rate with prebuilt
+// records takes theirs instead of solving.
+void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const PrebuiltRate* const* prebuilt = nullptr)
 {
     constexpr int perRate = 3;
     static_assert (2 * perRate <= DiodeClipperSolver::kMaxSideBySide);
     assert (count >= 1 && count <= 2);
+    assert (! exact || prebuilt == nullptr);
     const double equivalentA = equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, kEquivalentCurrentStepLimit);
     const double equivalentB = equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, kEquivalentCurrentStepLimit);
 
     std::shared_ptr<ClipTypeRecords> types[2][perRate];
     DiodeClipperSolver* records[2 * perRate];
     ClipTable* tables[2 * perRate];
+    RootTable* roots[2 * perRate];
+    int toSolve = 0;
     for (int r = 0; r < count; ++r)
     {
         auto& [twoDiodesA, oneDiodeA, twoDiodesB] = types[r];
@@ -49,16 +81,27 @@ void buildTypes (const double* rates, TypeSet* out, int count, bool exact)
         setUp (twoDiodesB->positive, equivalentB, kDiodeSetB, 2.0 * kDiodeSetB.R);
         for (int t = 0; t < perRate; ++t)
         {
-            records[perRate * r + t] = &types[r][t]->positive;
-            tables[perRate * r + t] = &types[r][t]->positiveTable;
+            ClipTypeRecords& type = *types[r][t];
+            if (prebuilt != nullptr && prebuilt[r] != nullptr)
+            {
+                const PrebuiltType& solved = prebuilt[r]->types[t];
+                type.positiveTable = solved.table;
+                type.positive.useClipTable (&type.positiveTable);
+                type.positive.setState (solved.state);
+                type.roots = solved.roots;
+                continue;
+            }
+            records[toSolve] = &type.positive;
+            tables[toSolve] = &type.positiveTable;
+            roots[toSolve++] = &type.roots;
         }
     }
 
     if (exact)
-        for (int i = 0; i < perRate * count; ++i)
+        for (int i = 0; i < toSolve; ++i)
             records[i]->buildClipTable (*tables[i]);
-    else
-        DiodeClipperSolver::buildClipTables (records, tables, perRate * count);
+    else if (toSolve > 0)
+        DiodeClipperSolver::buildClipTables (records, tables, toSolve);
 
     for (int r = 0; r < count; ++r)
     {
@@ -78,13 +121,11 @@ void buildTypes (const double* rates, TypeSet* out, int count, bool exact)
 
     if (! exact)
     {
-        RootTable* roots[2 * perRate];
+        if (toSolve > 0)
+            DiodeClipperSolver::buildRootTables (records, roots, toSolve);
         for (int r = 0; r < count; ++r)
-            for (int t = 0; t < perRate; ++t)
-                roots[perRate * r + t] = &types[r][t]->roots;
-        DiodeClipperSolver::buildRootTables (records, roots, perRate * count);
-        for (int i = 0; i < perRate * count; ++i)
-            records[i]->useRootTable (roots[i]);
+            for (auto& type : types[r])
+                type->positive.useRootTable (&type->roots);
     }
     for (int r = 0; r < count; ++r)
         out[r] = { std::move (types[r][0]), std::move (types[r][1]), std::move (types[r][2]) };
@@ -97,6 +138,16 @@ struct Cache
     std::mutex lock;
     std::map<std::pair<double, int>, std::weak_ptr<const ClipTypeRecords>> entries;
     std::atomic<int> builds { 0 };
+    const PrebuiltRate* prebuilt = nullptr; // under the lock
+    int numPrebuilt = 0;
+
+    const PrebuiltRate* prebuiltFor (double rate) const
+    {
+        for (int i = 0; i < numPrebuilt; ++i)
+            if (prebuilt[i].rate == rate)
+                return &prebuilt[i];
+        return nullptr;
+    }
 
     // The records for one or two rates; those no bank holds are solved in one pass.
     void get (const double* rates, TypeSet* found, int count)
@@ -123,7 +174,8 @@ struct Cache
         if (numMissing > 0)
         {
             TypeSet built[2];
-            buildTypes (missing, built, numMissing, false);
+            const PrebuiltRate* solved[2] = { prebuiltFor (missing[0]), numMissing > 1 ? prebuiltFor (missing[1]) : nullptr };
+            buildTypes (missing, built, numMissing, false, solved);
             builds.fetch_add (numMissing, std::memory_order_relaxed);
 
             // Types still held by some bank stay as they are; the rest are new.
@@ -192,6 +244,59 @@ ClipperRecords ClipTableBank::forType (int type) const
 int ClipTableBank::cacheBuildCount()
 {
     return cache().builds.load (std::memory_order_relaxed);
+}
+
+bool ClipTableBank::usePrebuilt (const void* data, std::size_t size)
+{
+    PrebuiltHeader header;
+    if (data == nullptr || size < sizeof header)
+        return false;
+    std::memcpy (&header, data, sizeof header);
+    const auto* rates = reinterpret_cast<const PrebuiltRate*> (static_cast<const std::byte*> (data) + sizeof header);
+    const bool matches = std::memcmp (header.magic, prebuiltMagic, sizeof prebuiltMagic) == 0
+                         && header.clipTableSize == kClipTableSize && header.rootTableSize == kRootTableSize
+                         && header.types == kNumCircuitTypes && header.rateBytes == sizeof (PrebuiltRate)
+                         && size == sizeof header + header.rates * sizeof (PrebuiltRate)
+                         && reinterpret_cast<std::uintptr_t> (rates) % alignof (PrebuiltRate) == 0;
+    if (! matches)
+        return false;
+
+    auto& c = cache();
+    const std::lock_guard<std::mutex> hold (c.lock);
+    c.prebuilt = rates;
+    c.numPrebuilt = static_cast<int> (header.rates);
+    return true;
+}
+
+std::vector<std::byte> ClipTableBank::solveForPrebuilt (const std::vector<double>& designRates)
+{
+    static_assert (sizeof (PrebuiltHeader) % alignof (PrebuiltRate) == 0);
+    PrebuiltHeader header {};
+    std::memcpy (header.magic, prebuiltMagic, sizeof prebuiltMagic);
+    header.clipTableSize = kClipTableSize;
+    header.rootTableSize = kRootTableSize;
+    header.types = kNumCircuitTypes;
+    header.rates = static_cast<std::uint32_t> (designRates.size());
+    header.rateBytes = sizeof (PrebuiltRate);
+
+    std::vector<std::byte> out (sizeof header + designRates.size() * sizeof (PrebuiltRate));
+    std::memcpy (out.data(), &header, sizeof header);
+    for (size_t i = 0; i < designRates.size(); ++i)
+    {
+        TypeSet built[1];
+        buildTypes (&designRates[i], built, 1, false);
+        auto solved = std::make_unique<PrebuiltRate>();
+        solved->rate = designRates[i];
+        for (int t = 0; t < kNumCircuitTypes; ++t)
+        {
+            const ClipTypeRecords& type = *built[0][static_cast<size_t> (t)];
+            solved->types[t].roots = type.roots;
+            solved->types[t].table = type.positiveTable;
+            solved->types[t].state = type.positive.getState();
+        }
+        std::memcpy (out.data() + sizeof header + i * sizeof (PrebuiltRate), solved.get(), sizeof (PrebuiltRate));
+    }
+    return out;
 }
 
 } // namespace velmora

@@ -10,7 +10,9 @@
 #include "dsp/DiodeClipper.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace velmora
 {
@@ -63,8 +65,19 @@ public:
     // The records circuit type 0, 1 or 2 loads; other numbers give the design defaults.
     ClipperRecords forType (int type) const;
 
-    // How many times the cache has solved the records for a rate, since the process started.
+    // How many times the cache has put together the records for a rate (solved, or taken from the
+    // prebuilt ones), since the process started.
     static int cacheBuildCount();
+
+    // Records solved ahead of time, by the build and with this same code (see solveForPrebuilt):
+    // the cache takes a design rate's records from them, when they hold that rate, instead of
+    // solving them (about a third of a millisecond per rate instead of one). data must stay valid
+    // for the life of the process. False, and nothing taken, when data was not laid out by this
+    // build's solveForPrebuilt.
+    static bool usePrebuilt (const void* data, std::size_t size);
+
+    // Solves the records of each design rate and lays them out for usePrebuilt.
+    static std::vector<std::byte> solveForPrebuilt (const std::vector<double>& designRates);
 
 private:
     double rate = 0.0;

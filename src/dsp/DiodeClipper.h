@@ -191,6 +191,7 @@ public:
     // within the method's tolerance. Inputs beyond the table still take Newton's method.
     void useRootTable (const RootTable* table) { roots = table; }
     bool hasRootTable() const { return roots != nullptr; }
+    const RootTable* getRootTable() const { return roots; }
 
     // Solves every table point upwards from -10 V, each from a start value of 0, carrying the state
     // from point to point, into storage, which the record then reads (it must outlive every copy of
@@ -258,6 +259,7 @@ public:
 
     Lane lane() const { return { F, s, k, nVt, slope, invNVt, halfK, halfSlope, rootX, rootS, table, roots }; }
     void setState (const Lane& l) { s = l.s; }
+    void setState (double state) { s = state; }
 
     // v + 2 F R Is sinh(v / (n Vt)) = F (x - s) + s by Newton's method from vs; advances s.
     template <bool fast>

@@ -1,5 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
+#include "dsp/PrebuiltClipTables.h"
+
 #include <cmath>
 
 TheBrimlowAudioProcessor::TheBrimlowAudioProcessor (velmora::NewsService newsService)
@@ -8,6 +10,10 @@ TheBrimlowAudioProcessor::TheBrimlowAudioProcessor (velmora::NewsService newsSer
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       oversampler (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false)
 {
+    // The clipper records of the common rates come with the plug-in, solved by its build.
+    const auto prebuilt = velmora::prebuiltClipTables();
+    velmora::ClipTableBank::usePrebuilt (prebuilt.data, prebuilt.size);
+
     addParameters();
 
     firstPrepare = true;

@@ -4,6 +4,7 @@
 #include "support/Signals.h"
 
 #include "dsp/ClipTableBank.h"
+#include "dsp/PrebuiltClipTables.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,81 @@ TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
             worst = std::max (worst, test::ulpDistance ((*fast.forType (type).asymmetric)[k], (*exact.forType (type).asymmetric)[k]));
         EXPECT_LE (worst, 1) << type;
     }
+}
+
+// The records the plug-in carries are the ones a solve gives here, to the byte: nothing between the
+// build's generator and the code that uses them (a flag, a compiler, a layout) made them differ.
+TEST (ClipTableBank, CarriedRecordsAreWhatASolveGives)
+{
+    const auto carried = prebuiltClipTables();
+    const auto solved = ClipTableBank::solveForPrebuilt ({ std::begin (kPrebuiltDesignRates), std::end (kPrebuiltDesignRates) });
+    ASSERT_EQ (carried.size, solved.size());
+    EXPECT_EQ (std::memcmp (carried.data, solved.data(), solved.size()), 0);
+}
+
+// A rate found among prebuilt records is put together from them: its tables, states and roots are
+// taken from there (a value changed in the blob shows in the bank), and with the blob as solved they
+// are what solving them gives. Blobs of another layout are refused.
+TEST (ClipTableBank, PrebuiltRecordsStandInForTheSolve)
+{
+    constexpr double rate = 43000.0; // no other test uses it
+    auto everything = [] (const ClipTableBank& bank)
+    {
+        std::vector<double> all;
+        for (int type = 0; type < kNumCircuitTypes; ++type)
+        {
+            const ClipperRecords r = bank.forType (type);
+            for (const ClipTable* t : { &r.solver->getTable(), &r.negative->getTable(), r.asymmetric })
+                all.insert (all.end(), t->begin(), t->end());
+            for (const auto& series : *r.solver->getRootTable())
+                all.insert (all.end(), std::begin (series.c), std::end (series.c));
+            all.push_back (r.solver->getState());
+            all.push_back (r.negative->getState());
+            all.push_back (r.positive->getState());
+        }
+        return all;
+    };
+
+    std::vector<double> solved;
+    double firstRoot = 0.0;
+    {
+        ClipTableBank bank;
+        bank.build (rate);
+        solved = everything (bank);
+        firstRoot = (*bank.forType (0).solver->getRootTable())[0].c[0];
+    }
+
+    // usePrebuilt keeps pointing at the blob: it must outlive the test.
+    static const auto blob = ClipTableBank::solveForPrebuilt ({ rate });
+    static auto changed = blob;
+    const auto at = std::search (changed.begin(), changed.end(), reinterpret_cast<const std::byte*> (&firstRoot),
+                                 reinterpret_cast<const std::byte*> (&firstRoot + 1));
+    ASSERT_NE (at, changed.end());
+    const double other = firstRoot + 1.0;
+    std::memcpy (&*at, &other, sizeof other);
+
+    auto refused = blob;
+    refused[0] = std::byte { 'X' };
+    EXPECT_FALSE (ClipTableBank::usePrebuilt (refused.data(), refused.size()));
+    EXPECT_FALSE (ClipTableBank::usePrebuilt (blob.data(), blob.size() - 8));
+    EXPECT_FALSE (ClipTableBank::usePrebuilt (nullptr, 0));
+
+    const int before = ClipTableBank::cacheBuildCount();
+    ASSERT_TRUE (ClipTableBank::usePrebuilt (changed.data(), changed.size()));
+    {
+        ClipTableBank bank;
+        bank.build (rate);
+        EXPECT_EQ ((*bank.forType (0).solver->getRootTable())[0].c[0], other);
+    }
+    ASSERT_TRUE (ClipTableBank::usePrebuilt (blob.data(), blob.size()));
+    ClipTableBank bank;
+    bank.build (rate);
+    EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 2);
+    EXPECT_EQ (everything (bank), solved);
+
+    // The plug-in's own again, for whatever runs after this in the process.
+    const auto carried = prebuiltClipTables();
+    EXPECT_TRUE (ClipTableBank::usePrebuilt (carried.data, carried.size));
 }
 
 } // namespace
