@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -21,7 +22,8 @@ static_assert (kCircuitTypes[2].diodes.Is == kDiodeSetB.Is && ! kCircuitTypes[2]
 using TypeSet = std::array<std::shared_ptr<const ClipTypeRecords>, kNumCircuitTypes>;
 
 // What solving leaves in a type's records that takes time to make: the solver's clip table, its
-// state after that table, and its root table. The rest is set up or derived in microseconds.
+// state after that table, and its root table. The rest is set up or derived in microseconds. The
+// layout of prebuilt records; they are copied in and out of it byte by byte.
 struct PrebuiltType
 {
     RootTable roots;
@@ -49,7 +51,7 @@ constexpr char prebuiltMagic[8] = { 'b', 'r', 'm', 'l', 'c', 'l', 'i', 'p' };
 // Solves the three diode records each rate needs (side by side, all rates in one pass, or one by
 // one with the library's functions) and puts each type together from them. A rate with prebuilt
 // records takes theirs instead of solving.
-void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const PrebuiltRate* const* prebuilt = nullptr)
+void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const std::byte* const* prebuilt = nullptr)
 {
     constexpr int perRate = 3;
     static_assert (2 * perRate <= DiodeClipperSolver::kMaxSideBySide);
@@ -84,11 +86,13 @@ void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const
             ClipTypeRecords& type = *types[r][t];
             if (prebuilt != nullptr && prebuilt[r] != nullptr)
             {
-                const PrebuiltType& solved = prebuilt[r]->types[t];
-                type.positiveTable = solved.table;
+                const std::byte* solved = prebuilt[r] + offsetof (PrebuiltRate, types) + static_cast<size_t> (t) * sizeof (PrebuiltType);
+                double state;
+                std::memcpy (&state, solved + offsetof (PrebuiltType, state), sizeof state);
+                std::memcpy (&type.positiveTable, solved + offsetof (PrebuiltType, table), sizeof type.positiveTable);
+                std::memcpy (&type.roots, solved + offsetof (PrebuiltType, roots), sizeof type.roots);
                 type.positive.useClipTable (&type.positiveTable);
-                type.positive.setState (solved.state);
-                type.roots = solved.roots;
+                type.positive.setState (state);
                 continue;
             }
             records[toSolve] = &type.positive;
@@ -138,14 +142,19 @@ struct Cache
     std::mutex lock;
     std::map<std::pair<double, int>, std::weak_ptr<const ClipTypeRecords>> entries;
     std::atomic<int> builds { 0 };
-    const PrebuiltRate* prebuilt = nullptr; // under the lock
+    const std::byte* prebuilt = nullptr; // the first rate's records, laid out as PrebuiltRate; under the lock
     int numPrebuilt = 0;
 
-    const PrebuiltRate* prebuiltFor (double rate) const
+    const std::byte* prebuiltFor (double rate) const
     {
         for (int i = 0; i < numPrebuilt; ++i)
-            if (prebuilt[i].rate == rate)
-                return &prebuilt[i];
+        {
+            const std::byte* records = prebuilt + static_cast<size_t> (i) * sizeof (PrebuiltRate);
+            double recordsRate;
+            std::memcpy (&recordsRate, records + offsetof (PrebuiltRate, rate), sizeof recordsRate);
+            if (recordsRate == rate)
+                return records;
+        }
         return nullptr;
     }
 
@@ -174,7 +183,7 @@ struct Cache
         if (numMissing > 0)
         {
             TypeSet built[2];
-            const PrebuiltRate* solved[2] = { prebuiltFor (missing[0]), numMissing > 1 ? prebuiltFor (missing[1]) : nullptr };
+            const std::byte* solved[2] = { prebuiltFor (missing[0]), numMissing > 1 ? prebuiltFor (missing[1]) : nullptr };
             buildTypes (missing, built, numMissing, false, solved);
             builds.fetch_add (numMissing, std::memory_order_relaxed);
 
@@ -252,25 +261,22 @@ bool ClipTableBank::usePrebuilt (const void* data, std::size_t size)
     if (data == nullptr || size < sizeof header)
         return false;
     std::memcpy (&header, data, sizeof header);
-    const auto* rates = reinterpret_cast<const PrebuiltRate*> (static_cast<const std::byte*> (data) + sizeof header);
     const bool matches = std::memcmp (header.magic, prebuiltMagic, sizeof prebuiltMagic) == 0
                          && header.clipTableSize == kClipTableSize && header.rootTableSize == kRootTableSize
                          && header.types == kNumCircuitTypes && header.rateBytes == sizeof (PrebuiltRate)
-                         && size == sizeof header + header.rates * sizeof (PrebuiltRate)
-                         && reinterpret_cast<std::uintptr_t> (rates) % alignof (PrebuiltRate) == 0;
+                         && size == sizeof header + header.rates * sizeof (PrebuiltRate);
     if (! matches)
         return false;
 
     auto& c = cache();
     const std::lock_guard<std::mutex> hold (c.lock);
-    c.prebuilt = rates;
+    c.prebuilt = static_cast<const std::byte*> (data) + sizeof header;
     c.numPrebuilt = static_cast<int> (header.rates);
     return true;
 }
 
 std::vector<std::byte> ClipTableBank::solveForPrebuilt (const std::vector<double>& designRates)
 {
-    static_assert (sizeof (PrebuiltHeader) % alignof (PrebuiltRate) == 0);
     PrebuiltHeader header {};
     std::memcpy (header.magic, prebuiltMagic, sizeof prebuiltMagic);
     header.clipTableSize = kClipTableSize;
