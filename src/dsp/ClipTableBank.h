@@ -71,9 +71,9 @@ public:
 
     // Records solved ahead of time, by the build and with this same code (see solveForPrebuilt):
     // the cache takes a design rate's records from them, when they hold that rate, instead of
-    // solving them (about a third of a millisecond per rate instead of one). data must stay valid
-    // for the life of the process. False, and nothing taken, when data was not laid out by this
-    // build's solveForPrebuilt.
+    // solving them (a copy of some 320 KB instead of about a millisecond of solving). data must
+    // stay valid for the life of the process. False, and nothing taken, when data was not laid out
+    // by this build's solveForPrebuilt.
     static bool usePrebuilt (const void* data, std::size_t size);
 
     // Solves the records of each design rate and lays them out for usePrebuilt.

@@ -374,11 +374,6 @@ TEST (CircuitChannel, OnlyHotAddsEvenHarmonics)
     }
 }
 
-} // namespace
-} // namespace velmora
-
-namespace velmora
-{
 // The op-amp limits compared on the float give what the comparison in double gives, to the bit, for
 // every float near each limit and for the odd ones out (zero, infinities, NaN); alone and in pairs.
 TEST (CircuitChannel, FloatSwingLimitsAsTheDoubleComparisonDoes)
@@ -412,4 +407,5 @@ TEST (CircuitChannel, FloatSwingLimitsAsTheDoubleComparisonDoes)
         }
     }
 }
+} // namespace
 } // namespace velmora
