@@ -3,7 +3,7 @@
 // type or HQ switch happens; silence against signal; the cost of prepareToPlay.
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "support/DataHome.h"
 #include "support/Signals.h"
 
@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+using brimlow::BrimlowProcessor;
 namespace
 {
 constexpr double rate = 48000.0;
@@ -37,7 +38,7 @@ struct Rig
     {
         for (int i = 0; i < block; ++i, ++n)
         {
-            const float v = silent ? 0.0f : velmora::test::decayingChord ((double) n / rate);
+            const float v = silent ? 0.0f : brimlow::test::decayingChord ((double) n / rate);
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                 buffer.setSample (ch, i, v);
         }
@@ -59,7 +60,7 @@ struct Rig
         return threadSeconds() - start;
     }
 
-    TheBrimlowAudioProcessor processor;
+    BrimlowProcessor processor;
     int block;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
@@ -153,10 +154,10 @@ void BM_Prepare (benchmark::State& state)
 {
     enum { first, shared, rateChange, solved };
     const auto mode = state.range (0);
-    std::unique_ptr<TheBrimlowAudioProcessor> holder;
+    std::unique_ptr<BrimlowProcessor> holder;
     if (mode == shared)
     {
-        holder = std::make_unique<TheBrimlowAudioProcessor>();
+        holder = std::make_unique<BrimlowProcessor>();
         holder->prepareToPlay (rate, 512);
     }
 
@@ -165,7 +166,7 @@ void BM_Prepare (benchmark::State& state)
     double total = 0.0, cpu = 0.0;
     for (auto _ : state)
     {
-        auto processor = std::make_unique<TheBrimlowAudioProcessor>();
+        auto processor = std::make_unique<BrimlowProcessor>();
         if (mode == rateChange)
             processor->prepareToPlay (44100.0, 512);
         const double cpuStart = processSeconds();

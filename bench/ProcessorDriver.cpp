@@ -1,10 +1,10 @@
 // Runs the processor over a fixed signal without timing, for instruction counts under callgrind:
-//   valgrind --tool=callgrind --toggle-collect='TheBrimlowAudioProcessor::processBlock*'
+//   valgrind --tool=callgrind --toggle-collect='BrimlowProcessor::processBlock*'
 //            build/bench/bench/processor_driver TYPE HQ BLOCKS [CHANNELS]
 // Instructions inside processBlock divided by BLOCKS * 512 give the cost per frame (stereo, or mono
 // with CHANNELS 1).
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "support/DataHome.h"
 #include "support/Signals.h"
 
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+using brimlow::BrimlowProcessor;
 int main (int argc, char** argv)
 {
     const int type = argc > 1 ? std::atoi (argv[1]) : 0;
@@ -23,7 +24,7 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
     TempDataHome home; // the processor's settings and presets stay out of the user's folders
-    TheBrimlowAudioProcessor processor;
+    BrimlowProcessor processor;
     if (channels == 1)
         processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
     processor.prepareToPlay (rate, block);
@@ -39,7 +40,7 @@ int main (int argc, char** argv)
         // The benchmark's signal: a decaying chord of three partials at DI level.
         for (int i = 0; i < block; ++i, ++n)
         {
-            const auto v = velmora::test::decayingChord ((double) n / rate);
+            const auto v = brimlow::test::decayingChord ((double) n / rate);
             for (int ch = 0; ch < channels; ++ch)
                 buffer.setSample (ch, i, v);
         }

@@ -7,7 +7,7 @@
 // first audio minute, and no block slower than the bound. Prints its figures; exit status 1 when a
 // check failed. Not part of the test suite: build with scripts/build.sh --release.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+using brimlow::BrimlowProcessor;
 namespace
 {
 struct Options
@@ -120,7 +121,7 @@ int main (int argc, char** argv)
     Figures f;
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        TheBrimlowAudioProcessor processor;
+        BrimlowProcessor processor;
         processor.prepareToPlay (options.rate, maxBlock);
 
         juce::AudioBuffer<float> buffer (2, maxBlock);

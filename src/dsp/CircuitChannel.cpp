@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-namespace velmora
+namespace brimlow
 {
 
 void CircuitChannel::design (double designRate, const ClipTableBank& bank, int currentCircuitType)
@@ -36,11 +36,11 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     asymmetric.fs = designRate;
 
     // Design defaults. The clip mode and the tone switch stay as they were.
-    components = kDefaultComponents;
+    components = defaultComponents;
     const double opAmpBandwidth = std::min (maxFilterFrequency (fs), 19000.0);
     for (OpAmpStage* stage : { &inputStage, &clipStage })
     {
-        stage->setLimits (kDesignLimitPositive, kDesignLimitNegative);
+        stage->setLimits (designLimitPositive, designLimitNegative);
         stage->outputLowpass.setCutoff (opAmpBandwidth);
     }
     clipStage.gain = -components.Rfb / (components.Rc1 + components.Rc2);
@@ -56,8 +56,8 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     }
     else
     {
-        const DiodeModel& d = kDiodeSetA;
-        const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, kEquivalentCurrentStepLimit);
+        const DiodeModel& d = diodeSetA;
+        const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, equivalentCurrentStepLimit);
         OwnTables& own = freshTables();
         for (auto [record, storage] : { std::pair { &solver, &own.solver }, std::pair { &asymmetric.positive, &own.positive },
                                         std::pair { &asymmetric.negative, &own.negative } })
@@ -79,13 +79,13 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
 
 void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
 {
-    if (newType < 0 || newType >= kNumCircuitTypes)
+    if (newType < 0 || newType >= circuitTypeCount)
     {
         type = newType;
         return;
     }
 
-    const CircuitType& t = kCircuitTypes[newType];
+    const CircuitType& t = circuitTypeTable[newType];
     typeName = t.name;
     components = t.components;
     clipMode = t.clipMode;
@@ -95,9 +95,9 @@ void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
     {
         const double rate = stage->outputLowpass.rate;
         stage->outputLowpass.setCutoff (std::min (maxFilterFrequency (rate), 19000.0));
-        stage->setLimits (kTypeLimitPositive, kTypeLimitNegative);
+        stage->setLimits (typeLimitPositive, typeLimitNegative);
     }
-    clipStage.gain = kClipStageGainOnLoad;
+    clipStage.gain = clipStageGainOnLoad;
 
     if (canLoadFrom (bank))
     {
@@ -106,7 +106,7 @@ void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
     else
     {
         const DiodeModel& d = t.diodes;
-        const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, kEquivalentCurrentStepLimit);
+        const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, equivalentCurrentStepLimit);
         OwnTables& own = freshTables();
         if (t.singleDiodePositive)
         {
@@ -188,7 +188,7 @@ void CircuitChannel::armFadeIn()
 // Calls fn with each index 0 ... count - 1 as a compile-time constant, so that, for the lanes of a
 // pair, the values of each lane stay apart in registers instead of in an array indexed at run time.
 template <int count, int first = 0, class Fn>
-VELMORA_ALWAYS_INLINE void forEachIndex (Fn&& fn)
+BRIMLOW_ALWAYS_INLINE void forEachIndex (Fn&& fn)
 {
     if constexpr (first < count)
     {
@@ -290,10 +290,10 @@ struct CircuitChannel::Lane
 
     // The solver, or "Hot": the asymmetric table and its DC blocker.
     template <bool asymmetric>
-    VELMORA_ALWAYS_INLINE V clip (V c)
+    BRIMLOW_ALWAYS_INLINE V clip (V c)
     {
         V y {};
-        forEachIndex<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
+        forEachIndex<width> ([&] (auto l) BRIMLOW_INLINE_LAMBDA
         {
             setLane (y, l, asymmetric ? lookupClipTable (*asymmetricTable[l], laneOf (c, l)) : solver[l].solve (laneOf (c, l)));
         });
@@ -304,12 +304,12 @@ struct CircuitChannel::Lane
     static V cleanBlend (V y, V h) { return toFloat (toDouble (y) + static_cast<double> (0.63f) * toDouble (h)); }
 
     // The tone filter's output z through the volume, the fade-in and the output trim.
-    VELMORA_ALWAYS_INLINE V volumeAndFade (V z, float outputGain)
+    BRIMLOW_ALWAYS_INLINE V volumeAndFade (V z, float outputGain)
     {
         const V v = glideStep (volume, volumeTarget, volumeA, volumeOneMinusA);
 
         V r = V {} + 1.0f;
-        forEachIndex<width> ([&] (auto l) VELMORA_INLINE_LAMBDA
+        forEachIndex<width> ([&] (auto l) BRIMLOW_INLINE_LAMBDA
         {
             if (fadeActive[l])
             {
@@ -403,23 +403,23 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
     V in[sections] {};
     V a1 {}, a2 {}, e1 {}, e21 {}, h1 {}, h2 {}, z1 {}, z2 {};
 
-    auto step = [&] (int t, auto filling) VELMORA_INLINE_LAMBDA
+    auto step = [&] (int t, auto filling) BRIMLOW_INLINE_LAMBDA
     {
         constexpr bool checked = decltype (filling)::value;
         auto has = [&] (int k) { return ! checked || (t >= k && t - k < numSamples); };
 
         if (has (0))
-            forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
+            forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
         else
             in[0] = V {};
 
         V y[sections];
-        forEachIndex<registers> ([&] (auto r) VELMORA_INLINE_LAMBDA
+        forEachIndex<registers> ([&] (auto r) BRIMLOW_INLINE_LAMBDA
         {
             Float4 x;
-            forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
+            forEachIndex<perRegister> ([&] (auto j) BRIMLOW_INLINE_LAMBDA
             {
-                forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { x[j * width + c] = laneOf (in[r * perRegister + j], c); });
+                forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA { x[j * width + c] = laneOf (in[r * perRegister + j], c); });
             });
             const Float4 out = (g[r] * x + s[r]) / g1[r];
             const Float4 next = 2.0f * out - s[r];
@@ -432,9 +432,9 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
             {
                 s[r] = next;
             }
-            forEachIndex<perRegister> ([&] (auto j) VELMORA_INLINE_LAMBDA
+            forEachIndex<perRegister> ([&] (auto j) BRIMLOW_INLINE_LAMBDA
             {
-                forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { setLane (y[r * perRegister + j], c, out[j * width + c]); });
+                forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA { setLane (y[r * perRegister + j], c, out[j * width + c]); });
             });
         });
 
@@ -448,7 +448,7 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
         if (has (depth))
         {
             const V out = lane.volumeAndFade (y[7], outputGain);            // t - 11
-            forEachIndex<width> ([&] (auto c) VELMORA_INLINE_LAMBDA { samples[c][t - depth] = laneOf (out, c); });
+            forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA { samples[c][t - depth] = laneOf (out, c); });
         }
 
         in[1] = a;
@@ -486,7 +486,7 @@ void CircuitChannel::process (float* samples, int numSamples, float inputGain, f
 {
     CircuitChannel* const channels[] = { this };
     float* const buffers[] = { samples };
-    if (clipMode >= kClipModeAsymmetric)
+    if (clipMode >= clipModeAsymmetric)
         runSections<float, true> (channels, buffers, numSamples, inputGain, outputGain);
     else
         runSections<float, false> (channels, buffers, numSamples, inputGain, outputGain);
@@ -495,8 +495,8 @@ void CircuitChannel::process (float* samples, int numSamples, float inputGain, f
 void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
                                     int numSamples, float inputGain, float outputGain)
 {
-    const bool asymmetric = left.clipMode >= kClipModeAsymmetric;
-    if (asymmetric != (right.clipMode >= kClipModeAsymmetric))
+    const bool asymmetric = left.clipMode >= clipModeAsymmetric;
+    if (asymmetric != (right.clipMode >= clipModeAsymmetric))
     {
         left.process (leftSamples, numSamples, inputGain, outputGain);
         right.process (rightSamples, numSamples, inputGain, outputGain);
@@ -511,4 +511,4 @@ void CircuitChannel::processStereo (CircuitChannel& left, CircuitChannel& right,
         runSections<Float2, false> (channels, buffers, numSamples, inputGain, outputGain);
 }
 
-} // namespace velmora
+} // namespace brimlow

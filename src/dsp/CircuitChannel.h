@@ -15,7 +15,7 @@
 #include <limits>
 #include <memory>
 
-namespace velmora
+namespace brimlow
 {
 
 // An op-amp output held inside its swing, compared in double precision: the definition, which the
@@ -49,7 +49,7 @@ inline FloatSwing floatSwing (double positiveLimit, double negativeLimit)
 }
 
 // For one output (a branch: the limits are seldom reached), or two side by side (a selection).
-VELMORA_ALWAYS_INLINE float limitToFloatSwing (float e, float above, float positive, float below, float negative)
+BRIMLOW_ALWAYS_INLINE float limitToFloatSwing (float e, float above, float positive, float below, float negative)
 {
     if (__builtin_expect (e >= above, 0))
         e = positive;
@@ -59,7 +59,7 @@ VELMORA_ALWAYS_INLINE float limitToFloatSwing (float e, float above, float posit
 }
 
 template <class V>
-VELMORA_ALWAYS_INLINE V limitToFloatSwing (V e, V above, V positive, V below, V negative)
+BRIMLOW_ALWAYS_INLINE V limitToFloatSwing (V e, V above, V positive, V below, V negative)
 {
     e = pick (e >= above, positive, e);
     return pick (e <= below, negative, e);
@@ -69,9 +69,9 @@ VELMORA_ALWAYS_INLINE V limitToFloatSwing (V e, V above, V positive, V below, V 
 struct OpAmpStage
 {
     double gain = 1.0;
-    double positiveLimit = kDesignLimitPositive;
-    double negativeLimit = kDesignLimitNegative;
-    FloatSwing swing = floatSwing (kDesignLimitPositive, kDesignLimitNegative); // the same limits, for floats
+    double positiveLimit = designLimitPositive;
+    double negativeLimit = designLimitNegative;
+    FloatSwing swing = floatSwing (designLimitPositive, designLimitNegative); // the same limits, for floats
     OnePoleSection outputLowpass;
 
     // The limits are only set here, so that the float swing always matches them.
@@ -161,8 +161,8 @@ private:
     void computeFilterCoefficients();
 
     double fs = 44100.0;
-    CircuitComponents components = kDefaultComponents;
-    int clipMode = kClipModeSolver;
+    CircuitComponents components = defaultComponents;
+    int clipMode = clipModeSolver;
     bool toneParallelSwitch = false;
     int type = -1;
     const char* typeName = "";
@@ -189,4 +189,4 @@ private:
     float fadeInvLength = 1.0f;
 };
 
-} // namespace velmora
+} // namespace brimlow

@@ -1,6 +1,6 @@
 #include "dsp/CircuitComponents.h"
 
-namespace velmora
+namespace brimlow
 {
 
 FixedCutoffs fixedCutoffs (const CircuitComponents& c)
@@ -9,11 +9,11 @@ FixedCutoffs fixedCutoffs (const CircuitComponents& c)
     rin = rin * 1e13 / (rin + 1e13); // op-amp input impedance in parallel
 
     FixedCutoffs f {};
-    f.inputHighpass = 1.0 / (2.0 * kPi * c.Cin * rin);
-    f.gainLowpass2 = 1.0 / (2.0 * kPi * c.C1 * c.R1);
-    f.gainLowpass1 = 1.0 / (2.0 * kPi * (c.C1 * c.C2 / (c.C1 + c.C2)) * c.R2);
-    f.interstageHighpass = 1.0 / (2.0 * kPi * c.Ccouple * (c.Rc1 + c.Rc2));
-    f.outputLowpass = 1.0 / (2.0 * kPi * c.Cout * (c.Rseries + c.Rtone));
+    f.inputHighpass = 1.0 / (2.0 * pi * c.Cin * rin);
+    f.gainLowpass2 = 1.0 / (2.0 * pi * c.C1 * c.R1);
+    f.gainLowpass1 = 1.0 / (2.0 * pi * (c.C1 * c.C2 / (c.C1 + c.C2)) * c.R2);
+    f.interstageHighpass = 1.0 / (2.0 * pi * c.Ccouple * (c.Rc1 + c.Rc2));
+    f.outputLowpass = 1.0 / (2.0 * pi * c.Cout * (c.Rseries + c.Rtone));
     return f;
 }
 
@@ -34,7 +34,7 @@ double toneCutoff (const CircuitComponents& c, bool parallelSwitch, float tone)
 {
     const double w = audioTaper (1.0f - tone);
     const double rpar = parallelSwitch ? (50000.0 * w * c.Rshunt) / (50000.0 * w + c.Rshunt) : c.Rshunt;
-    return 1.0 / (2.0 * kPi * c.Ctone * (c.Rtone * w + c.Rseries + rpar));
+    return 1.0 / (2.0 * pi * c.Ctone * (c.Rtone * w + c.Rseries + rpar));
 }
 
-} // namespace velmora
+} // namespace brimlow

@@ -5,7 +5,7 @@
 
 #include "dsp/DiodeClipper.h"
 
-namespace velmora
+namespace brimlow
 {
 
 // Resistances in ohms, capacitances in farads.
@@ -26,8 +26,8 @@ struct CircuitComponents
     double Ctone;          // tone capacitor
 };
 
-inline constexpr int kClipModeSolver = 2;     // Newton solve per sample
-inline constexpr int kClipModeAsymmetric = 3; // asymmetric table + DC blocker
+inline constexpr int clipModeSolver = 2;     // Newton solve per sample
+inline constexpr int clipModeAsymmetric = 3; // asymmetric table + DC blocker
 
 struct CircuitType
 {
@@ -39,34 +39,34 @@ struct CircuitType
     bool singleDiodePositive; // positive swings meet one diode, negative ones two
 };
 
-inline constexpr int kNumCircuitTypes = 3; // 0 "Default", 1 "Hot", 2 "Fat"
+inline constexpr int circuitTypeCount = 3; // 0 "Default", 1 "Hot", 2 "Fat"
 
-inline constexpr CircuitComponents kDefaultComponents {
+inline constexpr CircuitComponents defaultComponents {
     2.2e6, 1.0e6, 10e-9, 10e-9, 10e-9, 4700.0, 3300.0, 100e3, 100e-9,
     5000.0, 5000.0, 220e3, 10e-9, 1000.0, 6800.0, 22e3, 10e-9
 };
 
-inline constexpr CircuitType kCircuitTypes[kNumCircuitTypes] = {
-    { "Default", kDefaultComponents, false, kClipModeSolver, kDiodeSetA, false },
+inline constexpr CircuitType circuitTypeTable[circuitTypeCount] = {
+    { "Default", defaultComponents, false, clipModeSolver, diodeSetA, false },
     { "Hot",
       { 2.2e6, 1.0e6, 10e-9, 10e-9, 10e-9, 4700.0, 3300.0, 220e3, 100e-9,
         5000.0, 5000.0, 220e3, 10e-9, 1000.0, 6800.0, 22e3, 10e-9 },
-      true, kClipModeAsymmetric, kDiodeSetA, true },
+      true, clipModeAsymmetric, diodeSetA, true },
     { "Fat",
       { 2.2e6, 1.0e6, 10e-9, 10e-9, 10e-9, 33e3, 27e3, 100e3, 100e-9,
         5000.0, 5000.0, 220e3, 10e-9, 1000.0, 6800.0, 25e3, 10e-9 },
-      true, kClipModeSolver, kDiodeSetB, false },
+      true, clipModeSolver, diodeSetB, false },
 };
 
 // Op-amp output swing of the circuit types, and the wider swing (about 0.85 and 0.83 of a 9 V
 // supply) a design starts from.
-inline constexpr double kTypeLimitPositive = 6.599999904632568;
-inline constexpr double kTypeLimitNegative = -6.5229997634887695;
-inline constexpr double kDesignLimitPositive = 7.650000214576721;
-inline constexpr double kDesignLimitNegative = -7.469999849796295;
+inline constexpr double typeLimitPositive = 6.599999904632568;
+inline constexpr double typeLimitNegative = -6.5229997634887695;
+inline constexpr double designLimitPositive = 7.650000214576721;
+inline constexpr double designLimitNegative = -7.469999849796295;
 
 // Clip-stage gain a circuit type is loaded with, until the knobs set it.
-inline constexpr double kClipStageGainOnLoad = -22.0;
+inline constexpr double clipStageGainOnLoad = -22.0;
 
 // Cutoffs (Hz, before clamping) of the fixed filters.
 struct FixedCutoffs
@@ -89,4 +89,4 @@ float clipStageGain (const CircuitComponents& c, float gain);
 // Tone low-pass cutoff (Hz, before clamping); turning Tone up lowers the resistance.
 double toneCutoff (const CircuitComponents& c, bool parallelSwitch, float tone);
 
-} // namespace velmora
+} // namespace brimlow

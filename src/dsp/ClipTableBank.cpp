@@ -9,17 +9,17 @@
 #include <mutex>
 #include <utility>
 
-namespace velmora
+namespace brimlow
 {
 
 namespace
 {
 // The records below are laid out for this type table.
-static_assert (kCircuitTypes[0].diodes.Is == kDiodeSetA.Is && ! kCircuitTypes[0].singleDiodePositive);
-static_assert (kCircuitTypes[1].diodes.Is == kDiodeSetA.Is && kCircuitTypes[1].singleDiodePositive);
-static_assert (kCircuitTypes[2].diodes.Is == kDiodeSetB.Is && ! kCircuitTypes[2].singleDiodePositive);
+static_assert (circuitTypeTable[0].diodes.Is == diodeSetA.Is && ! circuitTypeTable[0].singleDiodePositive);
+static_assert (circuitTypeTable[1].diodes.Is == diodeSetA.Is && circuitTypeTable[1].singleDiodePositive);
+static_assert (circuitTypeTable[2].diodes.Is == diodeSetB.Is && ! circuitTypeTable[2].singleDiodePositive);
 
-using TypeSet = std::array<std::shared_ptr<const ClipTypeRecords>, kNumCircuitTypes>;
+using TypeSet = std::array<std::shared_ptr<const ClipTypeRecords>, circuitTypeCount>;
 
 // What solving leaves in a type's records that takes time to make: the solver's clip table, its
 // state after that table, and its root table. The rest is set up or derived in microseconds. The
@@ -34,7 +34,7 @@ struct PrebuiltType
 struct PrebuiltRate
 {
     double rate;
-    PrebuiltType types[kNumCircuitTypes];
+    PrebuiltType types[circuitTypeCount];
 };
 
 // The layout's fingerprint: a blob laid out by another build (other table sizes, another
@@ -54,11 +54,11 @@ constexpr char prebuiltMagic[8] = { 'b', 'r', 'm', 'l', 'c', 'l', 'i', 'p' };
 void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const std::byte* const* prebuilt = nullptr)
 {
     constexpr int perRate = 3;
-    static_assert (2 * perRate <= DiodeClipperSolver::kMaxSideBySide);
+    static_assert (2 * perRate <= DiodeClipperSolver::maxSideBySide);
     assert (count >= 1 && count <= 2);
     assert (! exact || prebuilt == nullptr);
-    const double equivalentA = equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, kEquivalentCurrentStepLimit);
-    const double equivalentB = equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, kEquivalentCurrentStepLimit);
+    const double equivalentA = equivalentSeriesSaturationCurrent (diodeSetA.Is, diodeSetA.n, diodeSetA.Vt, equivalentCurrentStepLimit);
+    const double equivalentB = equivalentSeriesSaturationCurrent (diodeSetB.Is, diodeSetB.n, diodeSetB.Vt, equivalentCurrentStepLimit);
 
     std::shared_ptr<ClipTypeRecords> types[2][perRate];
     DiodeClipperSolver* records[2 * perRate];
@@ -78,9 +78,9 @@ void buildTypes (const double* rates, TypeSet* out, int count, bool exact, const
             record.setCapacitorCoefficient (f);
             record.setDiode (is, d.n, d.Vt, resistance);
         };
-        setUp (twoDiodesA->positive, equivalentA, kDiodeSetA, 2.0 * kDiodeSetA.R);
-        setUp (oneDiodeA->positive, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
-        setUp (twoDiodesB->positive, equivalentB, kDiodeSetB, 2.0 * kDiodeSetB.R);
+        setUp (twoDiodesA->positive, equivalentA, diodeSetA, 2.0 * diodeSetA.R);
+        setUp (oneDiodeA->positive, diodeSetA.Is, diodeSetA, diodeSetA.R);
+        setUp (twoDiodesB->positive, equivalentB, diodeSetB, 2.0 * diodeSetB.R);
         for (int t = 0; t < perRate; ++t)
         {
             ClipTypeRecords& type = *types[r][t];
@@ -167,7 +167,7 @@ struct Cache
         for (int r = 0; r < count; ++r)
         {
             bool complete = true;
-            for (int type = 0; type < kNumCircuitTypes; ++type)
+            for (int type = 0; type < circuitTypeCount; ++type)
             {
                 found[r][static_cast<size_t> (type)] = entries[{ rates[r], type }].lock();
                 complete = complete && found[r][static_cast<size_t> (type)] != nullptr;
@@ -190,7 +190,7 @@ struct Cache
             // Types still held by some bank stay as they are; the rest are new.
             for (int m = 0; m < numMissing; ++m)
             {
-                for (int type = 0; type < kNumCircuitTypes; ++type)
+                for (int type = 0; type < circuitTypeCount; ++type)
                 {
                     auto& entry = found[where[m]][static_cast<size_t> (type)];
                     if (entry == nullptr)
@@ -246,7 +246,7 @@ void ClipTableBank::buildExact (double designRate)
 
 ClipperRecords ClipTableBank::forType (int type) const
 {
-    const ClipTypeRecords& t = *types[static_cast<size_t> (type >= 0 && type < kNumCircuitTypes ? type : 0)];
+    const ClipTypeRecords& t = *types[static_cast<size_t> (type >= 0 && type < circuitTypeCount ? type : 0)];
     return { &t.positive, &t.positive, &t.negative, &t.asymmetric };
 }
 
@@ -262,8 +262,8 @@ bool ClipTableBank::usePrebuilt (const void* data, std::size_t size)
         return false;
     std::memcpy (&header, data, sizeof header);
     const bool matches = std::memcmp (header.magic, prebuiltMagic, sizeof prebuiltMagic) == 0
-                         && header.clipTableSize == kClipTableSize && header.rootTableSize == kRootTableSize
-                         && header.types == kNumCircuitTypes && header.rateBytes == sizeof (PrebuiltRate)
+                         && header.clipTableSize == clipTableLength && header.rootTableSize == rootTableLength
+                         && header.types == circuitTypeCount && header.rateBytes == sizeof (PrebuiltRate)
                          && size == sizeof header + header.rates * sizeof (PrebuiltRate);
     if (! matches)
         return false;
@@ -279,9 +279,9 @@ std::vector<std::byte> ClipTableBank::solveForPrebuilt (const std::vector<double
 {
     PrebuiltHeader header {};
     std::memcpy (header.magic, prebuiltMagic, sizeof prebuiltMagic);
-    header.clipTableSize = kClipTableSize;
-    header.rootTableSize = kRootTableSize;
-    header.types = kNumCircuitTypes;
+    header.clipTableSize = clipTableLength;
+    header.rootTableSize = rootTableLength;
+    header.types = circuitTypeCount;
     header.rates = static_cast<std::uint32_t> (designRates.size());
     header.rateBytes = sizeof (PrebuiltRate);
 
@@ -293,7 +293,7 @@ std::vector<std::byte> ClipTableBank::solveForPrebuilt (const std::vector<double
         buildTypes (&designRates[i], built, 1, false);
         auto solved = std::make_unique<PrebuiltRate>();
         solved->rate = designRates[i];
-        for (int t = 0; t < kNumCircuitTypes; ++t)
+        for (int t = 0; t < circuitTypeCount; ++t)
         {
             const ClipTypeRecords& type = *built[0][static_cast<size_t> (t)];
             solved->types[t].roots = type.roots;
@@ -305,4 +305,4 @@ std::vector<std::byte> ClipTableBank::solveForPrebuilt (const std::vector<double
     return out;
 }
 
-} // namespace velmora
+} // namespace brimlow

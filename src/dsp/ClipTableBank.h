@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace velmora
+namespace brimlow
 {
 
 // What one load puts into a channel: its solver record, the two side records of the asymmetric
@@ -82,7 +82,7 @@ public:
 private:
     double rate = 0.0;
     bool exact = false;
-    std::array<std::shared_ptr<const ClipTypeRecords>, kNumCircuitTypes> types;
+    std::array<std::shared_ptr<const ClipTypeRecords>, circuitTypeCount> types;
 };
 
-} // namespace velmora
+} // namespace brimlow

@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-namespace velmora
+namespace brimlow
 {
 
 namespace
@@ -21,18 +21,18 @@ namespace
 // - A solve that ends well within the limit (about 16 steps follow the wide gap: up to c ≈ 0.5,
 //   then the method's quadratic steps) forgets where it started: its last steps damp an error of
 //   ≈ 2e-12 V at the end of the walk to far below the float the table holds.
-constexpr double kDescentGap = 1e-7;
-constexpr double kWideDescentGap = 1e-5;
-constexpr int kDescentSteps = 100; // the step limit of a solve
-constexpr double kWideDescentEnd = 60.0; // a walk that ends here leaves 40 steps for 16
+constexpr double descentGap = 1e-7;
+constexpr double wideDescentGap = 1e-5;
+constexpr int descentSteps = 100; // the step limit of a solve
+constexpr double wideDescentEnd = 60.0; // a walk that ends here leaves 40 steps for 16
 
 // sum over q < n of e^-q and of q e^-q: the walk's tail, point by point from its last step.
 struct DescentSums
 {
-    double g0[kDescentSteps + 1] {}, g1[kDescentSteps + 1] {};
+    double g0[descentSteps + 1] {}, g1[descentSteps + 1] {};
     DescentSums()
     {
-        for (int n = 1; n <= kDescentSteps; ++n)
+        for (int n = 1; n <= descentSteps; ++n)
         {
             const double q = n - 1.0;
             g0[n] = g0[n - 1] + std::exp (-q);
@@ -70,10 +70,10 @@ void startOfSolve (Double2 h, Double2 a, Double2 halfSlope, Double2 invA, Double
         r = select (r < 200.0, r, Double2 { 200.0, 200.0 });
         return (((r - 0.5) + shifter) - shifter) + 2.0;
     };
-    const Double2 wide = stepsWithin (reach + std::log (kWideDescentGap));
-    Double2 m = stepsWithin (reach + std::log (kDescentGap));
-    m = select (m < (double) kDescentSteps, m, Double2 { kDescentSteps, kDescentSteps });
-    m = select (wide <= kWideDescentEnd, wide, m);
+    const Double2 wide = stepsWithin (reach + std::log (wideDescentGap));
+    Double2 m = stepsWithin (reach + std::log (descentGap));
+    m = select (m < (double) descentSteps, m, Double2 { descentSteps, descentSteps });
+    m = select (wide <= wideDescentEnd, wide, m);
     const auto walk = m >= 3.0; // at least two steps in one go
 
     // The tail sum of c_j, from the last point the walk passes over (j = m - 1) back to v1.
@@ -121,15 +121,15 @@ double equivalentSeriesSaturationCurrent (double Is, double n, double Vt, int li
 
 double capacitorCoefficient (double designRate)
 {
-    const double pi = static_cast<double> (kPiF);
-    const double p = designRate < 44100.0 ? 0.43 * designRate * pi : 19000.0 * pi;
+    const double piWide = static_cast<double> (piF);
+    const double p = designRate < 44100.0 ? 0.43 * designRate * piWide : 19000.0 * piWide;
     const double i = std::tan (p / designRate);
     return i / (i + 1.0);
 }
 
 void DiodeClipperSolver::buildClipTable (ClipTable& storage)
 {
-    for (int i = 0; i < kClipTableSize; ++i)
+    for (int i = 0; i < clipTableLength; ++i)
         storage[static_cast<size_t> (i)] = static_cast<float> (solveEquation<false> (clipTablePoint (i), 0.0));
     table = &storage;
 }
@@ -178,7 +178,7 @@ struct RootTableSolve
     {
         const double h = rootTablePoint (i);
         if (i == 0)
-            v = std::max (-a * std::asinh (kRootRange / std::max (k, 1e-300)), -kRootRange);
+            v = std::max (-a * std::asinh (rootRange / std::max (k, 1e-300)), -rootRange);
         else
         {
             const double* c = out[static_cast<size_t> (i - 1)].c;
@@ -206,7 +206,7 @@ struct RootTableSolve
         const double A5 = k / (a * a * a * a * a) * ch / 120.0;
         const double B1 = 1.0 / A1;
         const double B2 = B1 * B1, B3 = B2 * B1, B5 = B3 * B2, B7 = B5 * B2, B9 = B7 * B2;
-        const double d = kRootSpacing, d2 = d * d, d3 = d2 * d, d4 = d2 * d2, d5 = d4 * d; // to grid steps
+        const double d = rootSpacing, d2 = d * d, d3 = d2 * d, d4 = d2 * d2, d5 = d4 * d; // to grid steps
         double* c = out[static_cast<size_t> (i)].c;
         c[0] = v;
         c[1] = B1 * d;
@@ -223,11 +223,11 @@ struct RootTableSolve
 void DiodeClipperSolver::buildRootTables (const DiodeClipperSolver* const* records, RootTable* const* out, int count)
 {
     // Point by point across the tables, so that their independent chains of dependent steps overlap.
-    assert (count >= 1 && count <= kMaxSideBySide);
-    RootTableSolve solves[kMaxSideBySide];
+    assert (count >= 1 && count <= maxSideBySide);
+    RootTableSolve solves[maxSideBySide];
     for (int r = 0; r < count; ++r)
         solves[r] = { records[r]->nVt, records[r]->k, records[r]->slope, 0.0 };
-    for (int i = 0; i < kRootTableSize; ++i)
+    for (int i = 0; i < rootTableLength; ++i)
         for (int r = 0; r < count; ++r)
             solves[r].solvePoint (*out[r], i);
 }
@@ -235,12 +235,12 @@ void DiodeClipperSolver::buildRootTables (const DiodeClipperSolver* const* recor
 void DiodeClipperSolver::buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count)
 {
     // Two or three pairs of lanes; a missing record is stood in for by a scratch copy of the first.
-    assert (count >= 1 && count <= kMaxSideBySide);
+    assert (count >= 1 && count <= maxSideBySide);
     DiodeClipperSolver spare = *records[0];
     ClipTable spareTable;
-    DiodeClipperSolver* lane[kMaxSideBySide];
-    ClipTable* out[kMaxSideBySide];
-    for (int l = 0; l < kMaxSideBySide; ++l)
+    DiodeClipperSolver* lane[maxSideBySide];
+    ClipTable* out[maxSideBySide];
+    for (int l = 0; l < maxSideBySide; ++l)
     {
         lane[l] = l < count ? records[l] : &spare;
         out[l] = l < count ? storage[l] : &spareTable;
@@ -273,9 +273,9 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
         for (int l = 0; l < 2; ++l)
             logHalfK[p][l] = std::log (halfK[p][l]);
     }
-    static_assert (stepLimit == kDescentSteps);
+    static_assert (stepLimit == descentSteps);
 
-    for (int i = 0; i < kClipTableSize; ++i)
+    for (int i = 0; i < clipTableLength; ++i)
     {
         const double x = clipTablePoint (i);
         Double2 h[pairs], v[pairs], next[pairs], steps[pairs];
@@ -331,11 +331,11 @@ void DiodeClipperSolver::buildSideBySide (DiodeClipperSolver* const* lane, ClipT
 
 void buildAsymmetricTable (const DiodeClipperSolver& positive, const DiodeClipperSolver& negative, ClipTable& out)
 {
-    for (int i = 0; i < kClipTableSize; ++i)
+    for (int i = 0; i < clipTableLength; ++i)
     {
         const float xi = clipTablePoint (i);
         out[static_cast<size_t> (i)] = std::signbit (xi) ? negative.lookup (xi) : positive.lookup (xi);
     }
 }
 
-} // namespace velmora
+} // namespace brimlow

@@ -10,19 +10,19 @@
 #include <array>
 #include <cmath>
 
-namespace velmora
+namespace brimlow
 {
 
 // Entries of every clip table: int((|lo| + 1 + hi) / 0.01) for the fixed range -10 ... 10 V.
-inline constexpr int kClipTableSize = 2100;
-using ClipTable = std::array<float, kClipTableSize>;
+inline constexpr int clipTableLength = 2100;
+using ClipTable = std::array<float, clipTableLength>;
 
 // What a record without a table of its own reads: zeros.
-inline constexpr ClipTable kEmptyClipTable {};
+inline constexpr ClipTable emptyClipTable {};
 
 // Input range of every clip table (V).
-inline constexpr double kClipRangeLow = -10.0;
-inline constexpr double kClipRangeHigh = 10.0;
+inline constexpr double clipRangeLow = -10.0;
+inline constexpr double clipRangeHigh = 10.0;
 
 struct DiodeModel
 {
@@ -33,11 +33,11 @@ struct DiodeModel
 };
 
 // Diode set A: "Default" and "Hot".
-inline constexpr DiodeModel kDiodeSetA { 5.4e-9, 1.9509999752044678, 0.024399999529123306, 9300.0 };
+inline constexpr DiodeModel diodeSetA { 5.4e-9, 1.9509999752044678, 0.024399999529123306, 9300.0 };
 // Diode set B: "Fat".
-inline constexpr DiodeModel kDiodeSetB { 2.96671e-13, 1.8216099739074707, 0.02710000053048134, 0.00957677 };
+inline constexpr DiodeModel diodeSetB { 2.96671e-13, 1.8216099739074707, 0.02710000053048134, 0.00957677 };
 
-inline constexpr int kEquivalentCurrentStepLimit = 1000;
+inline constexpr int equivalentCurrentStepLimit = 1000;
 
 // Saturation current of one diode standing in for two identical diodes in series.
 // stepsTaken (optional) receives the number of Newton updates made.
@@ -50,9 +50,9 @@ double capacitorCoefficient (double designRate);
 // and NaN reads the low end, so that no float can index outside the table.
 inline float lookupClipTable (const ClipTable& table, float x)
 {
-    constexpr int n = kClipTableSize;
-    constexpr float lowF = static_cast<float> (kClipRangeLow);
-    constexpr float highF = static_cast<float> (kClipRangeHigh);
+    constexpr int n = clipTableLength;
+    constexpr float lowF = static_cast<float> (clipRangeLow);
+    constexpr float highF = static_cast<float> (clipRangeHigh);
     constexpr float scale = static_cast<float> (n - 1) / (highF - lowF);
     const float xc = x > lowF ? (x < highF ? x : highF) : lowF;
     const float pos = (xc - lowF) * scale;
@@ -68,26 +68,26 @@ inline float lookupClipTable (const ClipTable& table, float x)
 // the capacitor state stay well inside). Read at the nearest point, the fifth-degree series meets
 // the root to about 2e-11 V, closer than Newton's method with its 1e-5 stopping step does, in a
 // short chain of multiplies and adds that needs neither exp nor a division.
-inline constexpr int kRootTableSize = 2048;
-inline constexpr double kRootRange = 12.0;
-inline constexpr double kRootSpacing = 2.0 * kRootRange / (kRootTableSize - 1);
+inline constexpr int rootTableLength = 2048;
+inline constexpr double rootRange = 12.0;
+inline constexpr double rootSpacing = 2.0 * rootRange / (rootTableLength - 1);
 
-// The series in grid steps: v(point + u * kRootSpacing) = c0 + c1 u + ... + c5 u^5, |u| <= 1/2.
+// The series in grid steps: v(point + u * rootSpacing) = c0 + c1 u + ... + c5 u^5, |u| <= 1/2.
 struct RootSeries
 {
     double c[6];
 };
-using RootTable = std::array<RootSeries, kRootTableSize>;
+using RootTable = std::array<RootSeries, rootTableLength>;
 
 inline double rootTablePoint (int i)
 {
-    return -kRootRange + kRootSpacing * static_cast<double> (i);
+    return -rootRange + rootSpacing * static_cast<double> (i);
 }
 
 // Position of h on the grid, in steps from its first point.
 inline double rootTablePosition (double h)
 {
-    return (h + kRootRange) * (1.0 / kRootSpacing);
+    return (h + rootRange) * (1.0 / rootSpacing);
 }
 
 // The nearest grid point to a position and the position's offset from it, in steps. Adding
@@ -101,7 +101,7 @@ struct RootTablePlace
     double u;
 };
 
-VELMORA_ALWAYS_INLINE RootTablePlace rootTablePlace (double position)
+BRIMLOW_ALWAYS_INLINE RootTablePlace rootTablePlace (double position)
 {
     constexpr double shifter = 6755399441055744.0;
     const double t = position + shifter;
@@ -110,7 +110,7 @@ VELMORA_ALWAYS_INLINE RootTablePlace rootTablePlace (double position)
 
 // The series of a point at offset u; paired terms (Estrin's scheme) keep the chain of dependent
 // operations short.
-VELMORA_ALWAYS_INLINE double evaluateRootSeries (const RootSeries& series, double u)
+BRIMLOW_ALWAYS_INLINE double evaluateRootSeries (const RootSeries& series, double u)
 {
     const double* c = series.c;
     const double u2 = u * u;
@@ -128,7 +128,7 @@ inline double evaluateRootTable (const RootTable& table, double h)
 // One Newton step on v + k sinh(v / (n Vt)) = h from v, for plain values and pairs alike. The
 // library form takes sh = sinh(v / (n Vt)) and ch = cosh(v / (n Vt)), slope = k / (n Vt).
 template <class V>
-VELMORA_ALWAYS_INLINE V newtonStep (V v, V h, V k, V slope, V sh, V ch)
+BRIMLOW_ALWAYS_INLINE V newtonStep (V v, V h, V k, V slope, V sh, V ch)
 {
     return v - (h - k * sh - v) / (-1.0 - slope * ch);
 }
@@ -137,7 +137,7 @@ VELMORA_ALWAYS_INLINE V newtonStep (V v, V h, V k, V slope, V sh, V ch)
 // (numerator and denominator times e), leaving one division; halfK = k / 2, halfSlope = slope / 2.
 // It matches the library form to within float rounding while e^2 stays finite.
 template <class V>
-VELMORA_ALWAYS_INLINE V fastNewtonStep (V v, V h, V halfK, V halfSlope, V e)
+BRIMLOW_ALWAYS_INLINE V fastNewtonStep (V v, V h, V halfK, V halfSlope, V e)
 {
     const V e2 = e * e;
     return v - ((h - v) * e - halfK * (e2 - 1.0)) / (-e - halfSlope * (e2 + 1.0));
@@ -147,8 +147,8 @@ VELMORA_ALWAYS_INLINE V fastNewtonStep (V v, V h, V halfK, V halfSlope, V e)
 // entries over the whole range).
 inline float clipTablePoint (int i)
 {
-    constexpr float lowF = static_cast<float> (kClipRangeLow);
-    constexpr float step = (static_cast<float> (kClipRangeHigh) - lowF) / static_cast<float> (kClipTableSize);
+    constexpr float lowF = static_cast<float> (clipRangeLow);
+    constexpr float step = (static_cast<float> (clipRangeHigh) - lowF) / static_cast<float> (clipTableLength);
     return lowF + step * static_cast<float> (i);
 }
 
@@ -182,7 +182,7 @@ public:
     // Solves the root table for this record's diode, resistance and capacitor coefficient.
     void buildRootTable (RootTable& out) const;
 
-    // buildRootTable() for up to kMaxSideBySide records at once, point by point across the tables
+    // buildRootTable() for up to maxSideBySide records at once, point by point across the tables
     // (the same tables, in about half the time).
     static void buildRootTables (const DiodeClipperSolver* const* records, RootTable* const* out, int count);
 
@@ -203,7 +203,7 @@ public:
     // solve down the exponential taken in one go where it has a closed form: many times faster, and
     // equal to buildClipTable() to within float rounding (the tests hold them to it). The build
     // waits on its chains of dependent steps, so three pairs take hardly longer than two.
-    static constexpr int kMaxSideBySide = 6;
+    static constexpr int maxSideBySide = 6;
     static void buildClipTables (DiodeClipperSolver* const* records, ClipTable* const* storage, int count);
 
     // Reads a table built for this record (see buildClipTable).
@@ -236,12 +236,12 @@ public:
         // Newton from the clip table at x; advances s. The right-hand side goes straight to its
         // grid position, F x / spacing + (1 - F) s / spacing + the offset, so that the chain from
         // one sample's state to the next is a few multiplies and adds.
-        VELMORA_ALWAYS_INLINE float solve (float x)
+        BRIMLOW_ALWAYS_INLINE float solve (float x)
         {
             const double position = (static_cast<double> (x) * rootX + rootTablePosition (0.0)) + s * rootS;
             const RootTablePlace place = rootTablePlace (position);
             double v;
-            if (roots != nullptr && place.point < static_cast<std::uint64_t> (kRootTableSize)) // NaN takes Newton's method
+            if (roots != nullptr && place.point < static_cast<std::uint64_t> (rootTableLength)) // NaN takes Newton's method
             {
                 v = evaluateRootSeries ((*roots)[static_cast<size_t> (place.point)], place.u);
             }
@@ -285,7 +285,7 @@ private:
 
     // The capacitor's state after a solve that found v (also for pairs).
     template <class V>
-    VELMORA_ALWAYS_INLINE static V nextState (V s, V v) { return 2.0 * v - s; }
+    BRIMLOW_ALWAYS_INLINE static V nextState (V s, V v) { return 2.0 * v - s; }
 
     // A solve stops when a step moves less than this, or after stepLimit further steps; the fast
     // step serves while |v / (n Vt)| stays below fastArgumentLimit (e^2u would overflow beyond).
@@ -296,11 +296,11 @@ private:
     struct Newton
     {
         template <class Record>
-        VELMORA_ALWAYS_INLINE Newton (const Record& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
+        BRIMLOW_ALWAYS_INLINE Newton (const Record& r, double x, double vs) : h (r.F * (x - r.s) + r.s), v (vs), next (vs) {}
 
         // The fast form (see fastNewtonStep) where it serves, else the library form.
         template <bool fast, class Record>
-        VELMORA_ALWAYS_INLINE void step (const Record& r)
+        BRIMLOW_ALWAYS_INLINE void step (const Record& r)
         {
             if (fast && std::abs (v * r.invNVt) < fastArgumentLimit)
             {
@@ -322,7 +322,7 @@ private:
         }
 
         template <class Record>
-        VELMORA_ALWAYS_INLINE double finish (Record& r) const
+        BRIMLOW_ALWAYS_INLINE double finish (Record& r) const
         {
             r.s = nextState (r.s, next);
             return next;
@@ -343,8 +343,8 @@ private:
         invNVt = 1.0 / nVt;
         halfK = 0.5 * k;
         halfSlope = 0.5 * slope;
-        rootX = F / kRootSpacing;
-        rootS = (1.0 - F) / kRootSpacing;
+        rootX = F / rootSpacing;
+        rootS = (1.0 - F) / rootSpacing;
     }
 
     double Is = 0.0;
@@ -362,10 +362,10 @@ private:
     double invNVt = 40.0;
     double halfK = 0.0;
     double halfSlope = 0.0;
-    double rootX = 0.0;             // F / kRootSpacing
-    double rootS = 1.0 / kRootSpacing; // (1 - F) / kRootSpacing
+    double rootX = 0.0;             // F / rootSpacing
+    double rootS = 1.0 / rootSpacing; // (1 - F) / rootSpacing
 
-    const ClipTable* table = &kEmptyClipTable;
+    const ClipTable* table = &emptyClipTable;
     const RootTable* roots = nullptr;
 };
 
@@ -379,13 +379,13 @@ struct AsymmetricClipTable
     double fs = 44100.0;
     DiodeClipperSolver positive;
     DiodeClipperSolver negative;
-    const ClipTable* table = &kEmptyClipTable; // lives outside, as the records' tables do
+    const ClipTable* table = &emptyClipTable; // lives outside, as the records' tables do
     OnePoleSection dcBlock;
 
     // Fills storage from the two sides and reads it from then on.
     void buildAsymmetricTable (ClipTable& storage)
     {
-        velmora::buildAsymmetricTable (positive, negative, storage);
+        brimlow::buildAsymmetricTable (positive, negative, storage);
         table = &storage;
     }
 
@@ -394,4 +394,4 @@ struct AsymmetricClipTable
     float process (float x) { return dcBlock.highpass (lookup (x)); }
 };
 
-} // namespace velmora
+} // namespace brimlow

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace velmora
+namespace brimlow
 {
 // Delays the dry signal by the oversampler's (fractional) latency so that it lines up with the
 // wet signal in the Mix and Power blends. Storage is reserved up front; design() never allocates
@@ -105,4 +105,4 @@ private:
     int length = 1;
     int writeIndex = 0;
 };
-} // namespace velmora
+} // namespace brimlow

@@ -5,20 +5,20 @@
 #include <cstring>
 
 // For the per-sample code whose state should stay in the caller's registers.
-// VELMORA_INLINE_LAMBDA goes between a lambda's parameters and its body.
+// BRIMLOW_INLINE_LAMBDA goes between a lambda's parameters and its body.
 #if defined(__GNUC__) || defined(__clang__)
-#define VELMORA_ALWAYS_INLINE inline __attribute__ ((always_inline))
-#define VELMORA_INLINE_LAMBDA __attribute__ ((always_inline))
+#define BRIMLOW_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#define BRIMLOW_INLINE_LAMBDA __attribute__ ((always_inline))
 #else
-#define VELMORA_ALWAYS_INLINE inline
-#define VELMORA_INLINE_LAMBDA
+#define BRIMLOW_ALWAYS_INLINE inline
+#define BRIMLOW_INLINE_LAMBDA
 #endif
 
-namespace velmora
+namespace brimlow
 {
 
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr float kPiF = 3.14159265358979323846f;
+inline constexpr double pi = 3.14159265358979323846;
+inline constexpr float piF = 3.14159265358979323846f;
 
 // Highest cutoff any filter may be designed for at this rate.
 inline double maxFilterFrequency (double rate)
@@ -29,7 +29,7 @@ inline double maxFilterFrequency (double rate)
 // One-pole glide coefficient for 10 ms at the design rate (volume, Power and Mix smoothers).
 inline float tenMillisecondGlide (double designRate)
 {
-    return std::exp (-2.0f * kPiF / (0.01f * static_cast<float> (designRate)));
+    return std::exp (-2.0f * piF / (0.01f * static_cast<float> (designRate)));
 }
 
 // A time in milliseconds as a number of samples at the rate (not rounded).
@@ -60,4 +60,4 @@ inline int roundToInt (double value)
     return static_cast<int> (static_cast<std::int32_t> (bits & 0xffffffff));
 }
 
-} // namespace velmora
+} // namespace brimlow

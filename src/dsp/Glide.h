@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace velmora
+namespace brimlow
 {
 // One step of a glide; also for two glides side by side (Float2).
 template <class V>
-VELMORA_ALWAYS_INLINE V glideStep (V& current, V target, V a, V oneMinusA) noexcept
+BRIMLOW_ALWAYS_INLINE V glideStep (V& current, V target, V a, V oneMinusA) noexcept
 {
     return current = current * a + target * oneMinusA;
 }
@@ -49,4 +49,4 @@ struct Glide
     float a = 0.0f;
     float oneMinusA = 1.0f;
 };
-} // namespace velmora
+} // namespace brimlow

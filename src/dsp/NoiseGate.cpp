@@ -2,12 +2,12 @@
 
 #include <climits>
 
-namespace velmora
+namespace brimlow
 {
 
 namespace
 {
-constexpr float kMinus90dB = 3.1622778e-5f;
+constexpr float minus90dB = 3.1622778e-5f;
 
 // The counters only matter up to the hold time; they stop at INT_MAX instead of wrapping.
 inline void countUp (int& counter)
@@ -26,7 +26,7 @@ void NoiseGate::design (double hostRate)
     A = timeConstantCoefficient (10.0, hostRate);
     B = timeConstantCoefficient (100.0, hostRate);
     hold = static_cast<float> (millisecondsToSamples (3.0, hostRate));
-    threshold = kMinus90dB;
+    threshold = minus90dB;
     c = timeConstantCoefficient (200.0, hostRate);
     attackMaximumMs = 40.0f;
     releaseMaximumMs = 40.0f;
@@ -89,4 +89,4 @@ float NoiseGate::process (float key, float signal)
     return gain * signal;
 }
 
-} // namespace velmora
+} // namespace brimlow

@@ -5,7 +5,7 @@
 
 #include "dsp/OnePoleSection.h"
 
-namespace velmora
+namespace brimlow
 {
 
 class NoiseGate
@@ -61,4 +61,4 @@ private:
     float lastReleaseMs = -1.0f;
 };
 
-} // namespace velmora
+} // namespace brimlow

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-namespace velmora
+namespace brimlow
 {
 
 // One low-pass step of a first-order trapezoidal section: state s, coefficient g = tan(pi fc / fs),
 // gPlusOne = g + 1 (callers that run many samples form it once). Also for two sections side by side
 // (Float2), lane by lane the same arithmetic.
 template <class V>
-VELMORA_ALWAYS_INLINE V onePoleLowpass (V& s, V g, V gPlusOne, V x)
+BRIMLOW_ALWAYS_INLINE V onePoleLowpass (V& s, V g, V gPlusOne, V x)
 {
     const V y = (g * x + s) / gPlusOne;
     s = 2.0f * y - s;
@@ -34,8 +34,8 @@ struct OnePoleSection
     void setCutoff (double cutoffHz)
     {
         const double fc = std::clamp (cutoffHz, 1.0, maxFilterFrequency (rate));
-        g = static_cast<float> (std::tan (kPi * fc / rate));
+        g = static_cast<float> (std::tan (pi * fc / rate));
     }
 };
 
-} // namespace velmora
+} // namespace brimlow

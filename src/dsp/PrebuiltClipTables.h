@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-namespace velmora
+namespace brimlow
 {
-inline constexpr double kPrebuiltDesignRates[] = { 44100.0, 88200.0, 48000.0, 96000.0 };
+inline constexpr double prebuiltDesignRates[] = { 44100.0, 88200.0, 48000.0, 96000.0 };
 
 struct PrebuiltClipTables
 {
@@ -17,4 +17,4 @@ struct PrebuiltClipTables
 };
 
 PrebuiltClipTables prebuiltClipTables();
-} // namespace velmora
+} // namespace brimlow

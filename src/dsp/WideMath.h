@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace velmora
+namespace brimlow
 {
 
 using Double2 = double __attribute__ ((vector_size (16)));
@@ -104,4 +104,4 @@ inline V polyExp (V x)
     return (1.0 + expm1) * scale;
 }
 
-} // namespace velmora
+} // namespace brimlow

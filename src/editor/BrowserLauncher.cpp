@@ -1,6 +1,6 @@
 #include "editor/BrowserLauncher.h"
 
-namespace velmora
+namespace brimlow
 {
 std::function<void (const juce::String&)> BrowserLauncher::asCallback()
 {
@@ -16,4 +16,4 @@ bool SystemBrowserLauncher::openWebPage (const juce::String& address)
     // Without parsing: the framework's parser would decode the query and the anchor again.
     return juce::URL::createWithoutParsing (safe).launchInDefaultBrowser();
 }
-} // namespace velmora
+} // namespace brimlow

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace velmora
+namespace brimlow
 {
 class BrowserLauncher
 {
@@ -28,4 +28,4 @@ class SystemBrowserLauncher final : public BrowserLauncher
 public:
     bool openWebPage (const juce::String& address) override;
 };
-} // namespace velmora
+} // namespace brimlow

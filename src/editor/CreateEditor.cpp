@@ -1,8 +1,13 @@
 // The processor's editor factory lives with the editor, so the processor's own sources need
 // nothing from the editor.
-#include "editor/PluginEditor.h"
+#include "editor/BrimlowEditor.h"
 
-juce::AudioProcessorEditor* TheBrimlowAudioProcessor::createEditor()
+namespace brimlow
 {
-    return new TheBrimlowAudioProcessorEditor (*this);
+
+juce::AudioProcessorEditor* BrimlowProcessor::createEditor()
+{
+    return new BrimlowEditor (*this);
 }
+
+} // namespace brimlow

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace velmora
+namespace brimlow
 {
 namespace editorSize
 {
@@ -129,4 +129,4 @@ EditorLayout computeEditorLayout (int width, int height)
     l.resizeCorner = truncated (W - 12 * sx, H - 12 * sy, 12 * sx, 12 * sy);
     return l;
 }
-} // namespace velmora
+} // namespace brimlow

@@ -7,7 +7,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace velmora
+namespace brimlow
 {
 namespace editorSize
 {
@@ -51,4 +51,4 @@ struct EditorLayout
 };
 
 EditorLayout computeEditorLayout (int width, int height);
-} // namespace velmora
+} // namespace brimlow

@@ -2,7 +2,7 @@
 
 #include "editor/WebAddresses.h"
 
-namespace velmora::logoMenu
+namespace brimlow::logoMenu
 {
 void addItems (juce::ComboBox& box)
 {
@@ -45,4 +45,4 @@ juce::String webAddressFor (int itemId)
         default: return {};
     }
 }
-} // namespace velmora::logoMenu
+} // namespace brimlow::logoMenu

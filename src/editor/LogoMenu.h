@@ -3,7 +3,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace velmora::logoMenu
+namespace brimlow::logoMenu
 {
 enum ItemId
 {
@@ -25,4 +25,4 @@ void addItems (juce::ComboBox& box);
 
 // The web address behind an item (a build setting), or empty text for an item that is no link.
 juce::String webAddressFor (int itemId);
-} // namespace velmora::logoMenu
+} // namespace brimlow::logoMenu

@@ -2,7 +2,7 @@
 
 #include "storage/StorageFiles.h"
 
-namespace velmora::newscache
+namespace brimlow::newscache
 {
 juce::File fileIn (const juce::String& settingsPath)
 {
@@ -71,4 +71,4 @@ juce::Array<NewsCacheEntry> read (const juce::File& cacheFile)
 
     return entries;
 }
-} // namespace velmora::newscache
+} // namespace brimlow::newscache

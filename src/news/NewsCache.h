@@ -2,7 +2,7 @@
 
 #include "news/NewsItem.h"
 
-namespace velmora
+namespace brimlow
 {
 // The news cache "newsfeed.xml": root "NEWSFEED", one "NEWS_ITEM" per item with the attributes
 // newsID, newsRead and isForThisPlugin.
@@ -26,4 +26,4 @@ bool write (const juce::File& cacheFile, const juce::Array<NewsItem>& items, boo
 // another root or exceeds maxFileBytes holds no entries.
 juce::Array<NewsCacheEntry> read (const juce::File& cacheFile);
 } // namespace newscache
-} // namespace velmora
+} // namespace brimlow

@@ -1,8 +1,8 @@
 #include "news/NewsHandOver.h"
 
-namespace velmora
+namespace brimlow
 {
-bool handOverNews (KD_NewsfeedProcessor& feed, KD_NewsFeedComponent& bell, bool& newsDelivered, bool& newsReadSaved)
+bool handOverNews (NewsFeed& feed, NewsBell& bell, bool& newsDelivered, bool& newsReadSaved)
 {
     if (feed.newsReady && ! newsDelivered)
     {
@@ -26,4 +26,4 @@ bool handOverNews (KD_NewsfeedProcessor& feed, KD_NewsFeedComponent& bell, bool&
     bell.cacheEntries = feed.cached;
     return true;
 }
-} // namespace velmora
+} // namespace brimlow

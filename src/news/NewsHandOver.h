@@ -1,9 +1,9 @@
 #pragma once
 
-#include "news/KD_NewsFeedComponent.h"
-#include "news/KD_NewsfeedProcessor.h"
+#include "news/NewsBell.h"
+#include "news/NewsFeed.h"
 
-namespace velmora
+namespace brimlow
 {
 // The editor's two one-shot news duties, run from its timer on the message thread:
 //  1. once the feed is ready: the bell gets the items, the unread count and the cache entries;
@@ -12,5 +12,5 @@ namespace velmora
 //     and cache entries.
 // Each step runs once per editor; the flags belong to the editor. Returns true when step 2 ran
 // (the editor repaints then).
-bool handOverNews (KD_NewsfeedProcessor& feed, KD_NewsFeedComponent& bell, bool& newsDelivered, bool& newsReadSaved);
-} // namespace velmora
+bool handOverNews (NewsFeed& feed, NewsBell& bell, bool& newsDelivered, bool& newsReadSaved);
+} // namespace brimlow

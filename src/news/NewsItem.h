@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace velmora
+namespace brimlow
 {
 // One downloaded news entry, copied by value.
 struct NewsItem
@@ -22,4 +22,4 @@ struct NewsCacheEntry
     bool read = false;
     bool isForThisPlugin = false;
 };
-} // namespace velmora
+} // namespace brimlow

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -178,4 +178,4 @@ juce::Array<NewsItem> parseNewsList (const juce::MemoryBlock& body, const juce::
 
     return items;
 }
-} // namespace velmora
+} // namespace brimlow

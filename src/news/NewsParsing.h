@@ -2,7 +2,7 @@
 
 #include "news/NewsItem.h"
 
-namespace velmora
+namespace brimlow
 {
 // Limits on what a news answer may hold.
 namespace newslimits
@@ -28,4 +28,4 @@ bool passesJsonPreChecks (const void* data, std::size_t size);
 // maxTitleLength characters and at most maxItems items. Anything that is not a JSON array of
 // objects gives an empty list.
 juce::Array<NewsItem> parseNewsList (const juce::MemoryBlock& body, const juce::String& productTag);
-} // namespace velmora
+} // namespace brimlow

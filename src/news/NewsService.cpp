@@ -2,7 +2,7 @@
 
 #include "news/NewsBuildSettings.h"
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -72,4 +72,4 @@ juce::String NewsService::authorisationHeader() const
 {
     return "Basic " + juce::Base64::toBase64 (credential);
 }
-} // namespace velmora
+} // namespace brimlow

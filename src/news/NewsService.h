@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace velmora
+namespace brimlow
 {
 // Where and how the news feed asks for its list, and the bounds of that one request.
 struct NewsService
@@ -27,4 +27,4 @@ struct NewsService
     int deadlineMs = 10000;                 // the whole request
     std::size_t maxBodyBytes = 1024 * 1024; // a longer answer is dropped
 };
-} // namespace velmora
+} // namespace brimlow

@@ -1,6 +1,6 @@
 #include "news/WebAddress.h"
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -59,4 +59,4 @@ juce::String makeSafeWebAddress (const juce::String& address)
 
     return result;
 }
-} // namespace velmora
+} // namespace brimlow

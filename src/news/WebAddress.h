@@ -7,11 +7,11 @@
 
 #include <juce_core/juce_core.h>
 
-namespace velmora
+namespace brimlow
 {
 // The address as it may be handed to the system: only "http" and "https" addresses with a host
 // are accepted (empty result otherwise); surrounding white space is dropped, and every byte
 // outside the unreserved and reserved characters of URI syntax is percent-encoded, as are "$",
 // "'", "(" and ")". A "%" already followed by two hex digits stays as it is.
 juce::String makeSafeWebAddress (const juce::String& address);
-} // namespace velmora
+} // namespace brimlow

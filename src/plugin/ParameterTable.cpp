@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace velmora
+namespace brimlow
 {
 const std::array<ParameterInfo, numParameters>& parameterTable()
 {
@@ -40,11 +40,11 @@ std::string attributeName (const ParameterInfo& p)
 
 int numCircuitTypes()
 {
-    return kNumCircuitTypes;
+    return circuitTypeCount;
 }
 
 std::string circuitTypeName (int type)
 {
-    return type >= 0 && type < kNumCircuitTypes ? kCircuitTypes[type].name : std::string();
+    return type >= 0 && type < circuitTypeCount ? circuitTypeTable[type].name : std::string();
 }
-} // namespace velmora
+} // namespace brimlow

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace velmora
+namespace brimlow
 {
 enum class ValueKind
 {
@@ -55,4 +55,4 @@ int numCircuitTypes();
 
 // "Default", "Hot" or "Fat"; empty for any other number.
 std::string circuitTypeName (int type);
-} // namespace velmora
+} // namespace brimlow

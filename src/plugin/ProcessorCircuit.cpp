@@ -1,9 +1,12 @@
 // The processor's side of the pedal circuit: parameters into circuit values, the block
 // through the two channel models (inside the 2x oversampler in HQ), and the design for a rate.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
-void TheBrimlowAudioProcessor::updateFromParameters()
+namespace brimlow
+{
+
+void BrimlowProcessor::updateFromParameters()
 {
     // HQ is looked at in every block. It counts as on for any non-zero value, so a host that
     // sends an in-between value does not trigger a redesign in every block.
@@ -58,15 +61,15 @@ void TheBrimlowAudioProcessor::updateFromParameters()
     outputGain = linearGain (outputGainParam->getRealValue());
 
     const float gateValue = noiseGateParam->getValue();
-    gateEnabled = velmora::NoiseGate::isEnabledFor (gateValue);
-    const float threshold = velmora::NoiseGate::thresholdFor (gateValue);
+    gateEnabled = brimlow::NoiseGate::isEnabledFor (gateValue);
+    const float threshold = brimlow::NoiseGate::thresholdFor (gateValue);
     for (auto& gate : gates)
         gate.setThreshold (threshold);
 
     mixFade.target = mixParam->getValue();
 }
 
-void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& block)
+void BrimlowProcessor::processCircuit (juce::dsp::AudioBlock<float>& block)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -78,7 +81,7 @@ void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& blo
     {
         const auto n = (int) b.getNumSamples();
         if (b.getNumChannels() >= 2)
-            velmora::CircuitChannel::processStereo (channels[0], channels[1], b.getChannelPointer (0),
+            brimlow::CircuitChannel::processStereo (channels[0], channels[1], b.getChannelPointer (0),
                                                     b.getChannelPointer (1), n, inputGain, outputGain);
         else
             channels[0].process (b.getChannelPointer (0), n, inputGain, outputGain);
@@ -98,7 +101,7 @@ void TheBrimlowAudioProcessor::processCircuit (juce::dsp::AudioBlock<float>& blo
     }
 }
 
-void TheBrimlowAudioProcessor::designCircuit (double designRate)
+void BrimlowProcessor::designCircuit (double designRate)
 {
     const double hostRate = hqActive ? designRate * 0.5 : designRate;
     const auto& bank = bankFor (designRate);
@@ -115,7 +118,9 @@ void TheBrimlowAudioProcessor::designCircuit (double designRate)
     redesignedSinceUpdate = true;
 }
 
-const velmora::ClipTableBank& TheBrimlowAudioProcessor::bankFor (double designRate) const
+const brimlow::ClipTableBank& BrimlowProcessor::bankFor (double designRate) const
 {
     return doubleRateBank.isBuiltFor (designRate) ? doubleRateBank : hostRateBank;
 }
+
+} // namespace brimlow

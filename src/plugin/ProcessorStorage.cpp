@@ -1,21 +1,24 @@
 // The processor's settings record and its start-up preset.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "storage/PresetFiles.h"
 
-void TheBrimlowAudioProcessor::loadSettings()
+namespace brimlow
 {
-    velmora::loadSettings (pluginSettings, currentPresetFile);
+
+void BrimlowProcessor::loadSettings()
+{
+    brimlow::loadSettings (pluginSettings, currentPresetFile);
 }
 
-void TheBrimlowAudioProcessor::saveSettings()
+void BrimlowProcessor::saveSettings()
 {
-    velmora::saveSettings (pluginSettings);
+    brimlow::saveSettings (pluginSettings);
 }
 
-void TheBrimlowAudioProcessor::loadStartupPreset()
+void BrimlowProcessor::loadStartupPreset()
 {
-    const auto file = velmora::findStartupPreset (pluginSettings.presetsPath);
+    const auto file = brimlow::findStartupPreset (pluginSettings.presetsPath);
     if (file != juce::File())
     {
         initPresetFile = file;
@@ -25,3 +28,5 @@ void TheBrimlowAudioProcessor::loadStartupPreset()
 
     storedPresetIndex = 0;
 }
+
+} // namespace brimlow

@@ -1,21 +1,24 @@
 // The state document: host projects and preset files share it.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "storage/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 #include <cmath>
 
+namespace brimlow
+{
+
 namespace
 {
-namespace names = velmora::stateDocument;
+namespace names = brimlow::stateDocument;
 
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!", as AudioProcessor::copyXmlToBinary writes it
 constexpr juce::uint32 sizeAndHqWindowMs = 199;
 
 juce::String attributeName (const juce::AudioProcessorParameter& parameter)
 {
-    return velmora::attributeName (static_cast<const KD_NewFloatParameter&> (parameter).info);
+    return brimlow::attributeName (static_cast<const PedalParameter&> (parameter).info);
 }
 
 // A normalised value from a document: foreign numbers are kept inside 0 ... 1, and text that
@@ -26,7 +29,7 @@ float normalisedFromDocument (double value, float fallback)
 }
 } // namespace
 
-void TheBrimlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void BrimlowProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // Always the host's document, with window size and HQ: the preset code's writingUserPreset
     // only concerns its own call, even while a host saves from another thread meanwhile.
@@ -35,7 +38,7 @@ void TheBrimlowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (element, destData);
 }
 
-void TheBrimlowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void BrimlowProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     setStateTime = juce::Time::getMillisecondCounter();
 
@@ -53,16 +56,16 @@ void TheBrimlowAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
 
     // The text that AudioProcessor::getXmlFromBinary would parse, held to well-formed XML.
-    if (auto element = velmora::parseWellFormedXml (juce::String::fromUTF8 (bytes + 8, (int) storedLength)))
+    if (auto element = brimlow::parseWellFormedXml (juce::String::fromUTF8 (bytes + 8, (int) storedLength)))
         readStateXml (*element);
 }
 
-void TheBrimlowAudioProcessor::writeStateXml (juce::XmlElement& element)
+void BrimlowProcessor::writeStateXml (juce::XmlElement& element)
 {
     writeStateDocument (element, ! writingUserPreset.load());
 }
 
-void TheBrimlowAudioProcessor::writeStateDocument (juce::XmlElement& element, bool withProjectSettings)
+void BrimlowProcessor::writeStateDocument (juce::XmlElement& element, bool withProjectSettings)
 {
     element.setAttribute (names::presetName, presetName.get());
     element.setAttribute (names::majorVersion, 1);
@@ -79,15 +82,14 @@ void TheBrimlowAudioProcessor::writeStateDocument (juce::XmlElement& element, bo
 
     if (withProjectSettings)
     {
-        element.setAttribute (names::width, newCurrentWidth.load());
-        element.setAttribute (names::height, newCurrentHeight.load());
+        element.setAttribute (names::width, editorWidth.load());
+        element.setAttribute (names::height, editorHeight.load());
         element.setAttribute (names::hq, (double) hqParam->getValue());
     }
 }
 
-void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
+void BrimlowProcessor::readStateXml (const juce::XmlElement& element)
 {
-    using velmora::getIntAttributeLikeAtoi;
 
     if (! element.getTagName().equalsIgnoreCase (names::tag))
         return;
@@ -107,11 +109,11 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
         const auto width = getIntAttributeLikeAtoi (element, names::width);
         const auto height = getIntAttributeLikeAtoi (element, names::height);
         if (width >= 1)
-            newCurrentWidth = width;
+            editorWidth = width;
         if (height >= 1)
-            newCurrentHeight = height;
+            editorHeight = height;
 
-        hqParam->setValue (normalisedFromDocument (velmora::getDoubleAttributeSafely (element, names::hq, 0.0), 0.0f));
+        hqParam->setValue (normalisedFromDocument (brimlow::getDoubleAttributeSafely (element, names::hq, 0.0), 0.0f));
     }
 
     for (auto* parameter : getParameters())
@@ -126,7 +128,7 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
         {
             const auto fallback = parameter->getDefaultValue();
             const auto v = element.hasAttribute (attr)
-                               ? normalisedFromDocument (velmora::getDoubleAttributeSafely (element, attr), fallback)
+                               ? normalisedFromDocument (brimlow::getDoubleAttributeSafely (element, attr), fallback)
                                : fallback;
             parameter->setValue (v);
             parameter->sendValueChangedMessageToListeners (v);
@@ -134,9 +136,9 @@ void TheBrimlowAudioProcessor::readStateXml (const juce::XmlElement& element)
     }
 }
 
-bool TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
+bool BrimlowProcessor::loadPresetFile (const juce::File& file)
 {
-    auto element = velmora::parseWellFormedXmlFile (file);
+    auto element = brimlow::parseWellFormedXmlFile (file);
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (names::tag))
         return false;
 
@@ -144,3 +146,5 @@ bool TheBrimlowAudioProcessor::loadPresetFile (const juce::File& file)
     readStateXml (*element);
     return true;
 }
+
+} // namespace brimlow

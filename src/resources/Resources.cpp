@@ -3,7 +3,7 @@
 #include <BrimlowFontData.h>
 #include <BrimlowImageData.h>
 
-namespace velmora::resources
+namespace brimlow::resources
 {
 namespace
 {
@@ -66,4 +66,4 @@ juce::Typeface::Ptr boldTypeface()
 juce::Font iconFont (float height) { return fontOn (iconTypeface(), height); }
 juce::Font regularFont (float height) { return fontOn (regularTypeface(), height); }
 juce::Font boldFont (float height) { return fontOn (boldTypeface(), height); }
-} // namespace velmora::resources
+} // namespace brimlow::resources

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace velmora::resources
+namespace brimlow::resources
 {
 // Pixel sizes and frame layout of the images.
 constexpr int backgroundWidth = 1400, backgroundHeight = 1080;
@@ -52,4 +52,4 @@ juce::Typeface::Ptr boldTypeface();
 juce::Font iconFont (float height);
 juce::Font regularFont (float height);
 juce::Font boldFont (float height);
-} // namespace velmora::resources
+} // namespace brimlow::resources

@@ -2,7 +2,7 @@
 
 #include "storage/StorageFiles.h"
 
-namespace velmora
+namespace brimlow
 {
 juce::String getBaseFolder()
 {
@@ -172,4 +172,4 @@ void loadSettings (PluginSettings& settings, juce::File& currentPresetFile)
 {
     loadSettings (settings, currentPresetFile, 0);
 }
-} // namespace velmora
+} // namespace brimlow

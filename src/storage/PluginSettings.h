@@ -6,7 +6,7 @@
 #include <vector>
 
 // The settings record, the folder tree and the settings file "The Brimlow.aus".
-namespace velmora
+namespace brimlow
 {
 // The one place that decides the root of the maker's folder tree (without a trailing "/").
 // Linux: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share. Elsewhere: JUCE's
@@ -66,4 +66,4 @@ bool saveSettings (const PluginSettings& settings);
 
 // The settings document as saveSettings writes it.
 std::unique_ptr<juce::XmlElement> createSettingsXml (const PluginSettings& settings);
-} // namespace velmora
+} // namespace brimlow

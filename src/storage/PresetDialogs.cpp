@@ -1,6 +1,6 @@
 #include "storage/PresetDialogs.h"
 
-namespace velmora
+namespace brimlow
 {
 void NativePresetDialogs::chooseFileToSave (const juce::String& title, const juce::File& startLocation,
                                             const juce::String& filePatterns,
@@ -27,4 +27,4 @@ void NativePresetDialogs::showError (const juce::String& title, const juce::Stri
 {
     juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
-} // namespace velmora
+} // namespace brimlow

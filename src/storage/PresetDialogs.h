@@ -8,7 +8,7 @@
 // The dialogs of the preset flows, behind a seam so that tests can answer them. Both are
 // asynchronous: the answer arrives later on the message thread, possibly after the window that
 // asked has closed, so the caller guards whatever its callback touches.
-namespace velmora
+namespace brimlow
 {
 class PresetDialogs
 {
@@ -45,4 +45,4 @@ public:
 private:
     std::unique_ptr<juce::FileChooser> chooser;
 };
-} // namespace velmora
+} // namespace brimlow

@@ -2,7 +2,7 @@
 
 #include "storage/StorageFiles.h"
 
-namespace velmora
+namespace brimlow
 {
 juce::File findStartupPreset (const juce::String& presetsPath)
 {
@@ -17,4 +17,4 @@ juce::File findStartupPreset (const juce::String& presetsPath)
 
     return {};
 }
-} // namespace velmora
+} // namespace brimlow

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 // User preset files: the state document in a file of their own.
-namespace velmora
+namespace brimlow
 {
 inline constexpr const char* presetFileExtension = ".aup";
 inline constexpr const char* presetFilePattern = "*.aup";
@@ -12,4 +12,4 @@ inline constexpr const char* startupPresetName = "00 - INIT";
 // The start-up preset: in the direct sub-folders of the presets folder, in the order the file
 // system returns them, the first preset named "00 - INIT"; File() when there is none.
 juce::File findStartupPreset (const juce::String& presetsPath);
-} // namespace velmora
+} // namespace brimlow

@@ -4,9 +4,9 @@
 #include "storage/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
-namespace velmora
+namespace brimlow
 {
-PresetFlows::PresetFlows (PresetSession& p, KD_PresetMenu& m, std::unique_ptr<PresetDialogs> d)
+PresetFlows::PresetFlows (PresetSession& p, PresetMenu& m, std::unique_ptr<PresetDialogs> d)
     : session (p), menu (m), dialogs (std::move (d))
 {
     jassert (dialogs != nullptr);
@@ -86,7 +86,7 @@ template <typename Answer>
 auto PresetFlows::whileAlive (Answer answer)
 {
     return [weakThis = juce::WeakReference<PresetFlows> (this),
-            menuAlive = juce::Component::SafePointer<KD_PresetMenu> (&menu),
+            menuAlive = juce::Component::SafePointer<PresetMenu> (&menu),
             answer = std::move (answer)] (auto&&... args)
     {
         if (weakThis != nullptr && menuAlive != nullptr)
@@ -185,4 +185,4 @@ void PresetFlows::markModified()
     session.presetModified = true;
     menu.setPresetModified (true);
 }
-} // namespace velmora
+} // namespace brimlow

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/KD_PresetMenu.h"
+#include "storage/PresetMenu.h"
 #include "storage/PresetDialogs.h"
 #include "storage/PresetSession.h"
 
@@ -8,13 +8,13 @@
 
 // The preset flows that the editor runs from its preset buttons, from its combo-box
 // listener for the preset menu and from its constructor. The editor owns one of these next to
-// its KD_PresetMenu; everything runs on the message thread.
-namespace velmora
+// its PresetMenu; everything runs on the message thread.
+namespace brimlow
 {
 class PresetFlows
 {
 public:
-    PresetFlows (PresetSession& session, KD_PresetMenu& menu,
+    PresetFlows (PresetSession& session, PresetMenu& menu,
                  std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
 
     // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
@@ -51,10 +51,10 @@ private:
     auto whileAlive (Answer answer);
 
     PresetSession& session;
-    KD_PresetMenu& menu;
+    PresetMenu& menu;
     std::unique_ptr<PresetDialogs> dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetFlows)
     JUCE_DECLARE_NON_COPYABLE (PresetFlows)
 };
-} // namespace velmora
+} // namespace brimlow

@@ -10,7 +10,7 @@
 // What the preset flows work on: the settings record and the preset bookkeeping of one plug-in
 // instance, which outlive the editor, and the state document they read and write. The processor
 // is the one implementation; everything here is for the message thread.
-namespace velmora
+namespace brimlow
 {
 class PresetSession
 {
@@ -34,4 +34,4 @@ public:
     bool presetModified = false;   // changed since it was loaded, saved or reverted
     int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
 };
-} // namespace velmora
+} // namespace brimlow

@@ -5,7 +5,7 @@
 // A String that one thread writes while another reads it: the preset name, written on the message
 // thread and read by a host that saves its project from a thread of its own. Every access copies
 // under a spin lock held for a reference-count update; never used on the audio thread.
-namespace velmora
+namespace brimlow
 {
 class SharedString
 {
@@ -41,4 +41,4 @@ private:
     mutable juce::SpinLock mutex;
     juce::String value;
 };
-} // namespace velmora
+} // namespace brimlow

@@ -2,7 +2,7 @@
 
 // Names in the plug-in's state document, the XML that host projects and preset files hold.
 // The parameters' own attributes are named by attributeName() in plugin/ParameterTable.h.
-namespace velmora::stateDocument
+namespace brimlow::stateDocument
 {
 inline constexpr const char* tag = "TheBrimlow_Preset"; // root tag, compared ignoring case
 
@@ -12,7 +12,7 @@ inline constexpr const char* minorVersion = "minorVersion";
 inline constexpr const char* revisionVersion = "revisionVersion";
 
 // Only in host projects, never in preset files.
-inline constexpr const char* width = "newCurrentWidth";
-inline constexpr const char* height = "newCurrentHeight";
+inline constexpr const char* width = "editorWidth";
+inline constexpr const char* height = "editorHeight";
 inline constexpr const char* hq = "isHQ";
-} // namespace velmora::stateDocument
+} // namespace brimlow::stateDocument

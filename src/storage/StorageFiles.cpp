@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace velmora
+namespace brimlow
 {
 juce::File pathToFile (const juce::String& path)
 {
@@ -223,4 +223,4 @@ bool writeXmlFileSafely (const juce::XmlElement& element, const juce::File& file
 
     return element.writeTo (file);
 }
-} // namespace velmora
+} // namespace brimlow

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // Small helpers shared by the state document, the settings file and the preset files.
-namespace velmora
+namespace brimlow
 {
 // A path string from a settings file or a preset list as a file. Paths are built by string
 // concatenation, so they may be empty or relative; those name no file at all.
@@ -53,4 +53,4 @@ std::unique_ptr<juce::XmlElement> parseWellFormedXmlFile (const juce::File& file
 // (fsync on POSIX) and renames it over the target, so a crash mid-write never leaves a
 // half-written file. Never creates folders; the result is false when anything failed.
 bool writeXmlFileSafely (const juce::XmlElement& element, const juce::File& file);
-} // namespace velmora
+} // namespace brimlow

@@ -1,6 +1,6 @@
 #include "widgets/FilmStrip.h"
 
-namespace velmora::filmstrip
+namespace brimlow::filmstrip
 {
 juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool isHorizontalStrip)
 {
@@ -32,4 +32,4 @@ void paintFrame (juce::Graphics& g, juce::Slider& slider, const juce::Image& str
 
     g.drawImage (strip, 0, 0, slider.getWidth(), slider.getHeight(), sourceX, sourceY, frameWidth, frameHeight);
 }
-} // namespace velmora::filmstrip
+} // namespace brimlow::filmstrip

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace velmora::filmstrip
+namespace brimlow::filmstrip
 {
 // Size of one frame; leftover rows (or columns) beyond whole frames are never shown.
 juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool isHorizontalStrip);
@@ -15,4 +15,4 @@ int frameIndex (int numFrames, float proportion);
 // Draws the slider's current frame stretched over its whole local bounds.
 void paintFrame (juce::Graphics&, juce::Slider&, const juce::Image& strip, int numFrames,
                  bool isHorizontalStrip, int frameWidth, int frameHeight);
-} // namespace velmora::filmstrip
+} // namespace brimlow::filmstrip

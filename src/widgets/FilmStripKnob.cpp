@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -177,4 +177,4 @@ double FilmStripKnob::getValueFromText (const juce::String& text)
 
     return (double) parameter->getValueForText (text);
 }
-} // namespace velmora
+} // namespace brimlow

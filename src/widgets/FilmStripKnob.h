@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace velmora
+namespace brimlow
 {
 class FilmStripKnob : public juce::Slider,
                       private juce::Timer // the hover delay
@@ -70,4 +70,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmStripKnob)
 };
-} // namespace velmora
+} // namespace brimlow

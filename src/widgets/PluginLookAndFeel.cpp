@@ -2,9 +2,9 @@
 
 #include "resources/Resources.h"
 
-namespace velmora
+namespace brimlow
 {
-pluginLookAndFeel::pluginLookAndFeel (juce::Component* menuParentToUse)
+PluginLookAndFeel::PluginLookAndFeel (juce::Component* menuParentToUse)
     : menuParent (menuParentToUse)
 {
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xffe8e0cb));
@@ -19,7 +19,7 @@ pluginLookAndFeel::pluginLookAndFeel (juce::Component* menuParentToUse)
 }
 
 //==============================================================================
-void pluginLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
+void PluginLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
                                     const juce::Rectangle<float>& body)
 {
     juce::Path outline;
@@ -33,13 +33,13 @@ void pluginLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bu
 }
 
 //==============================================================================
-void pluginLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+void PluginLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     g.setColour (findColour (juce::PopupMenu::backgroundColourId));
     g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, width - 1), (float) juce::jmax (0, height - 1), 4.0f);
 }
 
-void pluginLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+void PluginLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                            bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                                            const juce::String& text, const juce::String& shortcutKeyText,
                                            const juce::Drawable* icon, const juce::Colour* textColourToUse)
@@ -119,13 +119,13 @@ void pluginLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     }
 }
 
-juce::Component* pluginLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+juce::Component* PluginLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
 {
     return menuParent != nullptr ? menuParent : options.getParentComponent();
 }
 
 //==============================================================================
-void pluginLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+void PluginLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                       juce::ComboBox& box)
 {
     g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
@@ -136,7 +136,7 @@ void pluginLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     g.drawRect (0, 0, width, height, 1);
 }
 
-juce::Font pluginLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+juce::Font PluginLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
     if (box.getName() == "presetMenu")
         return resources::regularFont (16.0f);
@@ -144,20 +144,20 @@ juce::Font pluginLookAndFeel::getComboBoxFont (juce::ComboBox& box)
     return juce::Font (14.0f, juce::Font::plain);
 }
 
-juce::Label* pluginLookAndFeel::createComboBoxTextBox (juce::ComboBox& box)
+juce::Label* PluginLookAndFeel::createComboBoxTextBox (juce::ComboBox& box)
 {
     // Named after the box, so that getLabelFont can tell the boxes apart.
     return new juce::Label (box.getName(), {});
 }
 
-void pluginLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+void PluginLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     label.setBounds (1, 0, box.getWidth() - 1, box.getHeight() - 1);
     label.setFont (getComboBoxFont (box));
 }
 
 //==============================================================================
-juce::Font pluginLookAndFeel::getLabelFont (juce::Label& label)
+juce::Font PluginLookAndFeel::getLabelFont (juce::Label& label)
 {
     const auto& name = label.getName();
 
@@ -174,18 +174,18 @@ juce::Font pluginLookAndFeel::getLabelFont (juce::Label& label)
 }
 
 //==============================================================================
-juce::Font pluginLookAndFeel::getSliderPopupFont (juce::Slider&)
+juce::Font PluginLookAndFeel::getSliderPopupFont (juce::Slider&)
 {
     return resources::boldFont (12.0f);
 }
 
-int pluginLookAndFeel::getSliderPopupPlacement (juce::Slider&)
+int PluginLookAndFeel::getSliderPopupPlacement (juce::Slider&)
 {
     return juce::BubbleComponent::above;
 }
 
 //==============================================================================
-void pluginLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)
+void PluginLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)
 {
     const auto width = (float) w, height = (float) h;
     const auto thickness = juce::jmin (width, height) * 0.075f;
@@ -200,8 +200,8 @@ void pluginLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
     }
 }
 
-void pluginLookAndFeel::drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&)
+void PluginLookAndFeel::drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&)
 {
     // No visible frame.
 }
-} // namespace velmora
+} // namespace brimlow

@@ -5,14 +5,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace velmora
+namespace brimlow
 {
-class pluginLookAndFeel : public juce::LookAndFeel_V3
+class PluginLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
     // menuParent hosts every pop-up menu drawn with this look-and-feel (the editor); with none,
     // menus open where their options say.
-    explicit pluginLookAndFeel (juce::Component* menuParent = nullptr);
+    explicit PluginLookAndFeel (juce::Component* menuParent = nullptr);
 
     juce::Component* menuParent = nullptr;
     float scale = 1.0f; // editor height ÷ 600, written by the editor on every resize
@@ -50,6 +50,6 @@ public:
     void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (pluginLookAndFeel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginLookAndFeel)
 };
-} // namespace velmora
+} // namespace brimlow

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace velmora
+namespace brimlow
 {
 void NativeSettingsDialogs::chooseFolder (const juce::String& title, const juce::File& startFolder,
                                           std::function<void (const juce::String&)> onChosen)
@@ -49,4 +49,4 @@ juce::String folderSettingFromChosenPath (const juce::String& chosenPath)
 
     return folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
 }
-} // namespace velmora
+} // namespace brimlow

@@ -8,7 +8,7 @@
 // The folder chooser and the message boxes of the Settings window, behind a seam so that tests
 // can answer them. Both are asynchronous: the calls return at once, and whoever passes a
 // callback must make it safe against its own deletion (a SafePointer).
-namespace velmora
+namespace brimlow
 {
 class SettingsDialogs
 {
@@ -40,4 +40,4 @@ private:
 // the path is not acceptable: relative, missing, not a folder, or the file-system root (a
 // presets folder of "/" would make the preset menu scan the whole disk).
 juce::String folderSettingFromChosenPath (const juce::String& chosenPath);
-} // namespace velmora
+} // namespace brimlow

@@ -3,12 +3,15 @@
 // loads presets, and the message thread runs the editor and its timers. Built with ThreadSanitizer
 // (scripts/build.sh --tsan), a data race anywhere in that fails the run.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+namespace brimlow::test
+{
 
 namespace
 {
@@ -25,7 +28,7 @@ struct Counters
 
 TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
 {
-    auto processor = std::make_unique<TheBrimlowAudioProcessor>();
+    auto processor = std::make_unique<BrimlowProcessor>();
     processor->prepareToPlay (48000.0, 512);
 
     const auto preset = juce::File::createTempFile (".aup");
@@ -61,7 +64,7 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
 
     // Another instance on another track, processed on a worker thread of its own; instances
     // share the circuit's prebuilt tables.
-    auto otherTrack = std::make_unique<TheBrimlowAudioProcessor>();
+    auto otherTrack = std::make_unique<BrimlowProcessor>();
     std::thread otherAudio ([&]
     {
         otherTrack->prepareToPlay (48000.0, 256);
@@ -161,3 +164,5 @@ TEST (HostThreads, AudioAutomationStatePresetsAndEditorAtOnce)
     preset.deleteFile();
 }
 } // namespace
+
+} // namespace brimlow::test

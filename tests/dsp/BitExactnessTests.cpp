@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-using namespace velmora;
+using namespace brimlow;
 
 namespace
 {
@@ -70,7 +70,7 @@ struct Segment
 };
 
 // Clean to hard drive, every type, switches mid-stream, and left and right on different clippers.
-constexpr Segment kSegments[] = {
+constexpr Segment segments[] = {
     { 0, 0, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f },
     { 0, 0, 0.0f, 0.2f, 0.8f, 0.1f, 2.0f },
     { 1, 1, 0.7f, 0.6f, 0.5f, 1.0f, 1.0f },
@@ -99,7 +99,7 @@ Render render (double rate, const ClipTableBank* bank)
 
     const double seconds = 0.3;
     const size_t segmentLength = static_cast<size_t> (rate * seconds);
-    const size_t total = segmentLength * (sizeof (kSegments) / sizeof (kSegments[0]));
+    const size_t total = segmentLength * (sizeof (segments) / sizeof (segments[0]));
     const auto leftIn = guitar (rate, static_cast<double> (total) / rate + 0.01, 0);
     const auto rightIn = guitar (rate, static_cast<double> (total) / rate + 0.01, 1);
     std::vector<float> l (leftIn.begin(), leftIn.begin() + static_cast<long> (total));
@@ -109,7 +109,7 @@ Render render (double rate, const ClipTableBank* bank)
     test::ScopedFlushDenormals ftz;
     const int blockSizes[] = { 512, 1, 37, 256, 129, 7, 480 };
     size_t pos = 0, blockIndex = 0;
-    for (const auto& s : kSegments)
+    for (const auto& s : segments)
     {
         const int types[3] = { s.leftType, s.rightType, s.leftType };
         for (int k = 0; k < 3; ++k)

@@ -12,7 +12,7 @@
 #include <vector>
 #include <memory>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -214,7 +214,7 @@ TEST (CircuitChannel, VolumeAtZeroIsSilent)
 {
     auto bank = makeBank (48000.0);
     const auto notes = test::pluckedNotes (48000.0, 0.5, 1.0f);
-    for (int type = 0; type < kNumCircuitTypes; ++type)
+    for (int type = 0; type < circuitTypeCount; ++type)
     {
         auto channel = std::make_unique<CircuitChannel>();
         channel->design (48000.0, *bank, type);
@@ -301,7 +301,7 @@ TEST (CircuitChannel, UndefinedTypeKeepsThePreviousSoundAndName)
     EXPECT_EQ (stored->getType(), 23);
     EXPECT_STREQ (stored->getTypeName(), "Hot");
     EXPECT_EQ (stored->getClipMode(), 3);
-    EXPECT_EQ (stored->getComponents().Rgain, kDefaultComponents.Rgain);
+    EXPECT_EQ (stored->getComponents().Rgain, defaultComponents.Rgain);
     EXPECT_EQ (stored->getInputStage().positiveLimit, 7.650000214576721);
     EXPECT_EQ (stored->getClipStage().negativeLimit, -7.469999849796295);
     EXPECT_EQ (stored->getClipStage().gain, -22.0);
@@ -360,7 +360,7 @@ TEST (CircuitChannel, OnlyHotAddsEvenHarmonics)
     const double rate = 48000.0;
     auto bank = makeBank (rate);
     const auto input = test::sine (rate, 440.0, 1.0, 0.15f);
-    for (int type = 0; type < kNumCircuitTypes; ++type)
+    for (int type = 0; type < circuitTypeCount; ++type)
     {
         auto channel = std::make_unique<CircuitChannel>();
         channel->design (rate, *bank, type);
@@ -379,7 +379,7 @@ TEST (CircuitChannel, OnlyHotAddsEvenHarmonics)
 TEST (CircuitChannel, FloatSwingLimitsAsTheDoubleComparisonDoes)
 {
     const std::pair<double, double> limits[] = {
-        { kDesignLimitPositive, kDesignLimitNegative }, { kTypeLimitPositive, kTypeLimitNegative },
+        { designLimitPositive, designLimitNegative }, { typeLimitPositive, typeLimitNegative },
         { 0.1, -1.0 / 3.0 }, { 4.0, -4.0 }, { 1e-30, -1e-30 },
     };
     const float inf = std::numeric_limits<float>::infinity();
@@ -408,4 +408,4 @@ TEST (CircuitChannel, FloatSwingLimitsAsTheDoubleComparisonDoes)
     }
 }
 } // namespace
-} // namespace velmora
+} // namespace brimlow

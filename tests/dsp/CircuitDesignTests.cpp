@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -18,7 +18,7 @@ TEST (CircuitDesign, FixedCutoffsOfEachType)
     };
     for (const auto& c : cases)
     {
-        const FixedCutoffs f = fixedCutoffs (kCircuitTypes[c.type].components);
+        const FixedCutoffs f = fixedCutoffs (circuitTypeTable[c.type].components);
         EXPECT_NEAR (f.inputHighpass, c.inputHighpass, 0.005) << c.type;
         EXPECT_NEAR (f.gainLowpass1, c.gainLowpass1, 0.05) << c.type;
         EXPECT_NEAR (f.gainLowpass2, c.gainLowpass2, 0.05) << c.type;
@@ -34,7 +34,7 @@ TEST (CircuitDesign, StageGainsAcrossTheGainKnob)
     };
     for (const auto& c : cases)
     {
-        const CircuitComponents& comp = kCircuitTypes[c.type].components;
+        const CircuitComponents& comp = circuitTypeTable[c.type].components;
         EXPECT_EQ (inputStageGain (comp, 0.0f), 1.0f) << c.type;
         EXPECT_NEAR (inputStageGain (comp, 1.0f), c.inputAtFull, 5e-4f) << c.type;
         EXPECT_NEAR (clipStageGain (comp, 0.0f), c.clipAtZero, 5e-5f) << c.type;
@@ -50,7 +50,7 @@ TEST (CircuitDesign, ToneCutoffsOfEachType)
     };
     for (const auto& c : cases)
     {
-        const CircuitType& t = kCircuitTypes[c.type];
+        const CircuitType& t = circuitTypeTable[c.type];
         EXPECT_NEAR (toneCutoff (t.components, t.toneParallelSwitch, 0.0f), c.at0, 0.05) << c.type;
         EXPECT_NEAR (toneCutoff (t.components, t.toneParallelSwitch, 0.5f), c.atHalf, 0.05) << c.type;
         EXPECT_NEAR (toneCutoff (t.components, t.toneParallelSwitch, 1.0f), c.at1, 0.05) << c.type;
@@ -72,13 +72,13 @@ TEST (CircuitDesign, ChannelCoefficientsForEachTypeAndRate)
     {
         ClipTableBank bank;
         bank.build (rate);
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
         {
             CircuitChannel channel;
             channel.design (rate, bank, type);
             channel.setKnobs (1.0f, 1.0f, 0.5f);
 
-            const CircuitType& t = kCircuitTypes[type];
+            const CircuitType& t = circuitTypeTable[type];
             const FixedCutoffs f = fixedCutoffs (t.components);
             SCOPED_TRACE (testing::Message() << t.name << " at " << rate);
             EXPECT_STREQ (channel.getTypeName(), t.name);
@@ -99,7 +99,7 @@ TEST (CircuitDesign, ChannelCoefficientsForEachTypeAndRate)
             EXPECT_NEAR (channel.getInputStage().gain, inputStageGain (t.components, 1.0f), 0.0);
             EXPECT_EQ (channel.getClipStage().gain, -22.0);
             EXPECT_EQ (channel.getSolver().getCapacitorCoefficient(), capacitorCoefficient (rate));
-            EXPECT_EQ (channel.getVolumeCoefficient(), std::exp (-2.0f * kPiF / (0.01f * static_cast<float> (rate))));
+            EXPECT_EQ (channel.getVolumeCoefficient(), std::exp (-2.0f * piF / (0.01f * static_cast<float> (rate))));
             EXPECT_NEAR (channel.getVolumeTarget(), 0.1f, 1e-6f);
             EXPECT_EQ (channel.getVolume(), 0.0f);
         }
@@ -114,8 +114,8 @@ TEST (CircuitDesign, TheHotToneReachesTheRateCeilingBelow44100)
     channel.design (32000.0, bank, 1);
     channel.setKnobs (0.5f, 1.0f, 0.5f);
     EXPECT_NEAR (channel.getToneCutoff(), 15915.5, 0.05);
-    EXPECT_EQ (channel.getToneLowpass().g, static_cast<float> (std::tan (kPi * 13760.0 / 32000.0)));
+    EXPECT_EQ (channel.getToneLowpass().g, static_cast<float> (std::tan (pi * 13760.0 / 32000.0)));
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -23,11 +23,11 @@ namespace
 // The three diode records a rate needs, set up but not yet solved.
 std::vector<DiodeClipperSolver> unsolvedRecords (double rate)
 {
-    const double a = equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, kEquivalentCurrentStepLimit);
-    const double b = equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, kEquivalentCurrentStepLimit);
+    const double a = equivalentSeriesSaturationCurrent (diodeSetA.Is, diodeSetA.n, diodeSetA.Vt, equivalentCurrentStepLimit);
+    const double b = equivalentSeriesSaturationCurrent (diodeSetB.Is, diodeSetB.n, diodeSetB.Vt, equivalentCurrentStepLimit);
     std::vector<DiodeClipperSolver> records (3);
     const struct { double is; DiodeModel d; double r; } setups[] = {
-        { a, kDiodeSetA, 2.0 * kDiodeSetA.R }, { kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R }, { b, kDiodeSetB, 2.0 * kDiodeSetB.R }
+        { a, diodeSetA, 2.0 * diodeSetA.R }, { diodeSetA.Is, diodeSetA, diodeSetA.R }, { b, diodeSetB, 2.0 * diodeSetB.R }
     };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -44,13 +44,13 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuild)
     for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
         auto exact = unsolvedRecords (rate);
-        std::vector<ClipTable> exactTables (exact.size()), fastTables (DiodeClipperSolver::kMaxSideBySide);
+        std::vector<ClipTable> exactTables (exact.size()), fastTables (DiodeClipperSolver::maxSideBySide);
         for (size_t i = 0; i < exact.size(); ++i)
             exact[i].buildClipTable (exactTables[i]);
 
         // Groups of one to six records (two or three register pairs); the fourth to sixth are
         // second copies of the first three.
-        for (int count = 1; count <= DiodeClipperSolver::kMaxSideBySide; ++count)
+        for (int count = 1; count <= DiodeClipperSolver::maxSideBySide; ++count)
         {
             auto fast = unsolvedRecords (rate);
             for (size_t i = 0; i < 3; ++i)
@@ -112,7 +112,7 @@ TEST (ClipTableBank, SideBySideBuildMatchesTheOneByOneBuildForOtherDiodes)
             // the solves that end at the step limit by more, and many of them.
             std::int64_t worst = 0;
             int differing = 0;
-            for (size_t k = 0; k < kClipTableSize; ++k)
+            for (size_t k = 0; k < clipTableLength; ++k)
             {
                 worst = std::max (worst, test::ulpDistance (fastTables[i][k], exactTables[i][k]));
                 differing += fastTables[i][k] != exactTables[i][k] ? 1 : 0;
@@ -142,7 +142,7 @@ TEST (ClipTableBank, BanksAtOneRateShareOneBuildUntilTheLastLetsGo)
     }
     EXPECT_EQ (ClipTableBank::cacheBuildCount() - before, 1);
     for (auto& bank : banks)
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
         {
             EXPECT_TRUE (bank->isBuiltFor (rate));
             EXPECT_EQ (bank->forType (type).solver, banks[0]->forType (type).solver) << type;
@@ -177,7 +177,7 @@ TEST (ClipTableBank, TwoRatesInOnePassEqualSeparateBuilds)
     auto tablesOf = [] (const ClipTableBank& bank)
     {
         std::vector<double> all;
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
         {
             for (const ClipTable* t : { &bank.forType (type).solver->getTable(), &bank.forType (type).negative->getTable(), bank.forType (type).asymmetric })
                 all.insert (all.end(), t->begin(), t->end());
@@ -242,7 +242,7 @@ TEST (ClipTableBank, PairsOfRatesAskedForAtOnceAreSolvedOnce)
             const ClipTableBank& bank = banks[static_cast<size_t> (i)][static_cast<size_t> (b)];
             const ClipTableBank& first = banks[0][static_cast<size_t> (i % 2 == 0 ? b : 1 - b)];
             EXPECT_TRUE (bank.isBuiltFor (first.getDesignRate()));
-            for (int type = 0; type < kNumCircuitTypes; ++type)
+            for (int type = 0; type < circuitTypeCount; ++type)
                 EXPECT_EQ (bank.forType (type).asymmetric, first.forType (type).asymmetric) << i << " " << b << " " << type;
         }
 }
@@ -261,21 +261,21 @@ TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
         const ClipperRecords defaults = bank->designDefaults(), hot = bank->forType (1), fat = bank->forType (2);
         EXPECT_EQ (bank->forType (0).solver, defaults.solver);
         EXPECT_EQ (bank->forType (7).solver, defaults.solver);
-        EXPECT_EQ (defaults.positive->getResistance(), 2.0 * kDiodeSetA.R);
-        EXPECT_EQ (defaults.negative->getResistance(), 2.0 * kDiodeSetA.R);
+        EXPECT_EQ (defaults.positive->getResistance(), 2.0 * diodeSetA.R);
+        EXPECT_EQ (defaults.negative->getResistance(), 2.0 * diodeSetA.R);
         EXPECT_EQ (hot.solver, hot.positive);
-        EXPECT_EQ (hot.positive->getSaturationCurrent(), kDiodeSetA.Is);
-        EXPECT_EQ (hot.negative->getResistance(), 2.0 * kDiodeSetA.R);
-        EXPECT_EQ (fat.solver->getIdeality(), kDiodeSetB.n);
+        EXPECT_EQ (hot.positive->getSaturationCurrent(), diodeSetA.Is);
+        EXPECT_EQ (hot.negative->getResistance(), 2.0 * diodeSetA.R);
+        EXPECT_EQ (fat.solver->getIdeality(), diodeSetB.n);
         // Only the shared solvers read a root table; the exact ones solve as they always did.
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
             EXPECT_EQ (bank->forType (type).solver->hasRootTable(), ! bank->isExact()) << type;
         EXPECT_FALSE (hot.negative->hasRootTable());
     }
-    for (int type = 0; type < kNumCircuitTypes; ++type)
+    for (int type = 0; type < circuitTypeCount; ++type)
     {
         std::int64_t worst = 0;
-        for (size_t k = 0; k < kClipTableSize; ++k)
+        for (size_t k = 0; k < clipTableLength; ++k)
             worst = std::max (worst, test::ulpDistance ((*fast.forType (type).asymmetric)[k], (*exact.forType (type).asymmetric)[k]));
         EXPECT_LE (worst, 1) << type;
     }
@@ -286,7 +286,7 @@ TEST (ClipTableBank, TypesLoadTheirDiodesAndTheExactBankAgrees)
 TEST (ClipTableBank, CarriedRecordsAreWhatASolveGives)
 {
     const auto carried = prebuiltClipTables();
-    const auto solved = ClipTableBank::solveForPrebuilt ({ std::begin (kPrebuiltDesignRates), std::end (kPrebuiltDesignRates) });
+    const auto solved = ClipTableBank::solveForPrebuilt ({ std::begin (prebuiltDesignRates), std::end (prebuiltDesignRates) });
     ASSERT_EQ (carried.size, solved.size());
     EXPECT_EQ (std::memcmp (carried.data, solved.data(), solved.size()), 0);
 }
@@ -300,7 +300,7 @@ TEST (ClipTableBank, PrebuiltRecordsStandInForTheSolve)
     auto everything = [] (const ClipTableBank& bank)
     {
         std::vector<double> all;
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
         {
             const ClipperRecords r = bank.forType (type);
             for (const ClipTable* t : { &r.solver->getTable(), &r.negative->getTable(), r.asymmetric })
@@ -357,4 +357,4 @@ TEST (ClipTableBank, PrebuiltRecordsStandInForTheSolve)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -33,14 +33,14 @@ DiodeClipperSolver builtRecord (double rate, double is, const DiodeModel& d, dou
     return record;
 }
 
-double equivalentA() { return equivalentSeriesSaturationCurrent (kDiodeSetA.Is, kDiodeSetA.n, kDiodeSetA.Vt, 1000); }
-double equivalentB() { return equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, 1000); }
+double equivalentA() { return equivalentSeriesSaturationCurrent (diodeSetA.Is, diodeSetA.n, diodeSetA.Vt, 1000); }
+double equivalentB() { return equivalentSeriesSaturationCurrent (diodeSetB.Is, diodeSetB.n, diodeSetB.Vt, 1000); }
 
 TEST (EquivalentSeriesSaturationCurrent, MatchesTheKnownSolutionsAndStepCounts)
 {
     const struct { const char* set; DiodeModel d; double z; int steps; double drop, target; } cases[] = {
-        { "A", kDiodeSetA, 2.5666e-14, 11, 1.1609, 1.1548 },
-        { "B", kDiodeSetB, 1.1409e-21, 15, 2.0395, 2.1660 },
+        { "A", diodeSetA, 2.5666e-14, 11, 1.1609, 1.1548 },
+        { "B", diodeSetB, 1.1409e-21, 15, 2.0395, 2.1660 },
     };
     for (const auto& c : cases)
     {
@@ -57,14 +57,14 @@ TEST (EquivalentSeriesSaturationCurrent, MatchesTheKnownSolutionsAndStepCounts)
 TEST (EquivalentSeriesSaturationCurrent, StopsAtTheStepLimit)
 {
     int steps = -1;
-    equivalentSeriesSaturationCurrent (kDiodeSetB.Is, kDiodeSetB.n, kDiodeSetB.Vt, 3, &steps);
+    equivalentSeriesSaturationCurrent (diodeSetB.Is, diodeSetB.n, diodeSetB.Vt, 3, &steps);
     EXPECT_EQ (steps, 4);
 }
 
 TEST (DiodeClipper, CapacitorCoefficient)
 {
     EXPECT_NEAR (capacitorCoefficient (44100.0), 0.8191614526741455, 1e-15);
-    const double i = std::tan (0.43 * static_cast<double> (kPiF));
+    const double i = std::tan (0.43 * static_cast<double> (piF));
     EXPECT_NEAR (capacitorCoefficient (32000.0), i / (i + 1.0), 1e-15);
 }
 
@@ -73,9 +73,9 @@ TEST (DiodeClipper, CapacitorCoefficient)
 TEST (DiodeClipper, TableEntriesMatchKnownValuesAt44100)
 {
     const struct { const char* record; DiodeClipperSolver solver; float at1, at5, at6_6, at8; } cases[] = {
-        { "Default", builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R), 0.9080f, 1.0867f, 1.1028f, 2.1876f },
-        { "Hot positive", builtRecord (44100.0, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R), 0.4433f, 0.5424f, 0.7762f, 2.1730f },
-        { "Fat", builtRecord (44100.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R), 0.9989f, 2.6186f, 2.6437f, 2.6585f },
+        { "Default", builtRecord (44100.0, equivalentA(), diodeSetA, 2.0 * diodeSetA.R), 0.9080f, 1.0867f, 1.1028f, 2.1876f },
+        { "Hot positive", builtRecord (44100.0, diodeSetA.Is, diodeSetA, diodeSetA.R), 0.4433f, 0.5424f, 0.7762f, 2.1730f },
+        { "Fat", builtRecord (44100.0, equivalentB(), diodeSetB, 2.0 * diodeSetB.R), 0.9989f, 2.6186f, 2.6437f, 2.6585f },
     };
     for (const auto& c : cases)
     {
@@ -90,7 +90,7 @@ TEST (DiodeClipper, TableEntriesMatchKnownValuesAt44100)
 
 TEST (DiodeClipper, LookupInterpolatesOverTheRangeAndHoldsTheEnds)
 {
-    DiodeClipperSolver record = builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    DiodeClipperSolver record = builtRecord (48000.0, equivalentA(), diodeSetA, 2.0 * diodeSetA.R);
     const ClipTable& t = record.getTable();
     const float spacing = 20.0f / 2099.0f; // lookup spreads the entries over the whole range
 
@@ -128,8 +128,8 @@ TEST (DiodeClipper, SolveConvergesFromTheTableEvenBeyondItsRange)
 {
     ClipTableBank bank;
     bank.build (48000.0);
-    for (const auto& record : { builtRecord (48000.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R),
-                                builtRecord (48000.0, equivalentB(), kDiodeSetB, 2.0 * kDiodeSetB.R),
+    for (const auto& record : { builtRecord (48000.0, equivalentA(), diodeSetA, 2.0 * diodeSetA.R),
+                                builtRecord (48000.0, equivalentB(), diodeSetB, 2.0 * diodeSetB.R),
                                 *bank.forType (0).solver, *bank.forType (2).solver })
     {
         DiodeClipperSolver solver = record;
@@ -210,7 +210,7 @@ TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
     {
         ClipTableBank bank;
         bank.build (rate);
-        for (int type = 0; type < kNumCircuitTypes; ++type)
+        for (int type = 0; type < circuitTypeCount; ++type)
         {
             const DiodeClipperSolver& record = *bank.forType (type).solver;
             record.buildRootTable (*table);
@@ -220,7 +220,7 @@ TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
             constexpr int probes = 3001; // not a multiple of the grid: every offset from the points
             for (int j = 0; j < probes; ++j)
             {
-                const double h = -kRootRange + 2.0 * kRootRange * j / (probes - 1);
+                const double h = -rootRange + 2.0 * rootRange * j / (probes - 1);
                 const double v = evaluateRootTable (*table, h);
                 long double root = v;
                 for (int step = 0; step < 8; ++step)
@@ -231,7 +231,7 @@ TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
 
             // At the points themselves the series starts from the root to its last few bits.
             double worstAtPoints = 0.0;
-            for (int i = 0; i < kRootTableSize; ++i)
+            for (int i = 0; i < rootTableLength; ++i)
             {
                 const double h = rootTablePoint (i);
                 const double v = (*table)[static_cast<size_t> (i)].c[0];
@@ -247,7 +247,7 @@ TEST (DiodeClipper, RootTableMeetsTheRootsBetweenItsPoints)
 
 TEST (DiodeClipper, SilenceSettlesTheSolverToZero)
 {
-    DiodeClipperSolver solver = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    DiodeClipperSolver solver = builtRecord (44100.0, equivalentA(), diodeSetA, 2.0 * diodeSetA.R);
     for (float x : test::sine (44100.0, 220.0, 0.5, 6.0f))
         solver.solve (x);
     float y = 1.0f;
@@ -260,8 +260,8 @@ TEST (DiodeClipper, SilenceSettlesTheSolverToZero)
 TEST (AsymmetricClipTable, PositiveInputsMeetOneDiodeNegativeInputsTwo)
 {
     AsymmetricClipTable hot;
-    hot.positive = builtRecord (44100.0, kDiodeSetA.Is, kDiodeSetA, kDiodeSetA.R);
-    hot.negative = builtRecord (44100.0, equivalentA(), kDiodeSetA, 2.0 * kDiodeSetA.R);
+    hot.positive = builtRecord (44100.0, diodeSetA.Is, diodeSetA, diodeSetA.R);
+    hot.negative = builtRecord (44100.0, equivalentA(), diodeSetA, 2.0 * diodeSetA.R);
     hot.buildAsymmetricTable (newTableStorage());
 
     for (int i : { 0, 500, 1049, 1050, 1051, 1600, 2099 })
@@ -308,4 +308,4 @@ TEST (AsymmetricClipTable, DcBlockerRemovesTheOffsetOfAsymmetricClipping)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow

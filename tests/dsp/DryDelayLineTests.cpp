@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -63,4 +63,4 @@ TEST (DryDelayLine, BlocksAndPairsEqualSampleBySampleReadsAndWrites)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -53,7 +53,7 @@ TEST (OnePoleSection, CutoffIsClampedToTheAudibleRangeOfTheRate)
         OnePoleSection section;
         section.rate = c.rate;
         section.setCutoff (c.requested);
-        EXPECT_FLOAT_EQ (section.g, static_cast<float> (std::tan (kPi * c.used / c.rate))) << c.rate << " " << c.requested;
+        EXPECT_FLOAT_EQ (section.g, static_cast<float> (std::tan (pi * c.used / c.rate))) << c.rate << " " << c.requested;
     }
 }
 
@@ -87,7 +87,7 @@ TEST (OnePoleSection, IsThreeDecibelsDownAtItsCutoff)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow
 
 // A block of glide values filled at once is the same, to the bit, as stepping sample by sample:
 // before, across and after the point where the glide settles, and after a new target.
@@ -99,8 +99,8 @@ TEST (Glide, FillingABlockEqualsSteppingSampleBySample)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.from << " -> " << c.to);
-        velmora::Glide stepped, filled;
-        for (velmora::Glide* g : { &stepped, &filled })
+        brimlow::Glide stepped, filled;
+        for (brimlow::Glide* g : { &stepped, &filled })
         {
             g->design (c.rate);
             g->current = c.from;

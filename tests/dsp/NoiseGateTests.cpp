@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace brimlow
 {
 namespace
 {
@@ -39,7 +39,7 @@ TEST (NoiseGate, DesignSetsTimesForTheRateAndKeepsTheGateState)
     gate.design (48000.0);
     EXPECT_EQ (gate.getThreshold(), 3.1622778e-5f);
     EXPECT_EQ (gate.getHoldSamples(), 144.0f);
-    EXPECT_EQ (gate.getKeyFilter().g, static_cast<float> (std::tan (kPi * 312.0 / 48000.0)));
+    EXPECT_EQ (gate.getKeyFilter().g, static_cast<float> (std::tan (pi * 312.0 / 48000.0)));
     EXPECT_EQ (gate.getAttackCoefficient(), static_cast<float> (std::exp (-1.0 / 480.0)));
     EXPECT_EQ (gate.getReleaseCoefficient(), static_cast<float> (std::exp (-1.0 / 4800.0)));
 
@@ -140,4 +140,4 @@ TEST (NoiseGate, KeyIgnoresLowFrequencies)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace brimlow

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using velmora::makeSafeWebAddress;
+namespace brimlow::test
+{
+
 
 TEST (BrowserLauncher, OnlyWebAddressesWithAHostAreOpened)
 {
@@ -78,3 +80,5 @@ TEST (BrowserLauncher, ASafeAddressPassesAShellUnchanged)
         EXPECT_EQ (echoed, safe) << address;
     }
 }
+
+} // namespace brimlow::test

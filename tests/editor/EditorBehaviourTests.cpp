@@ -4,16 +4,19 @@
 
 #include "editor/LogoMenu.h"
 
+namespace brimlow::test
+{
+
 namespace
 {
-int indexOf (TheBrimlowAudioProcessor& p, juce::AudioProcessorParameter* parameter)
+int indexOf (BrimlowProcessor& p, juce::AudioProcessorParameter* parameter)
 {
     return p.getParameters().indexOf (parameter);
 }
 
 // Runs one block so that the processor takes over a parameter change, as it does when playing
 // (the first prepareToPlay sets every parameter to its default, so prepare before automating).
-void runOneBlock (TheBrimlowAudioProcessor& p)
+void runOneBlock (BrimlowProcessor& p)
 {
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();
@@ -26,7 +29,7 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
 {
     auto& e = openEditor();
 
-    struct Row { juce::Slider* knob; KD_NewFloatParameter* parameter; };
+    struct Row { juce::Slider* knob; PedalParameter* parameter; };
     const Row rows[] = {
         { e.gainSlider.get(), processor->gainParam },        { e.toneSlider.get(), processor->toneParam },
         { e.volumeSlider.get(), processor->volumeParam },    { e.inputGainKnob.get(), processor->inputGainParam },
@@ -256,9 +259,11 @@ TEST_F (EditorTest, TheLogoMenuListsItsItemsAndOpensOnlyThroughTheBrowserSeam)
     for (int i = 0; i < 2; ++i)
     {
         e.aboutOverlay.setVisible (false);
-        e.logoMenu.setSelectedId (velmora::logoMenu::about, juce::sendNotificationSync);
+        e.logoMenu.setSelectedId (brimlow::logoMenu::about, juce::sendNotificationSync);
         pump (20);
         EXPECT_TRUE (e.aboutOverlay.isVisible());
         EXPECT_EQ (e.aboutOverlay.getBounds(), e.getLocalBounds());
     }
 }
+
+} // namespace brimlow::test

@@ -3,14 +3,17 @@
 //                                         overlay and the Settings window at 700 x 600, as PNGs
 //   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
 
-#include "editor/PluginEditor.h"
+#include "editor/BrimlowEditor.h"
 #include "windows/SettingsDialogs.h"
-#include "windows/SettingsGUI.h"
+#include "windows/SettingsPanel.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <iostream>
+
+namespace brimlow::test
+{
 
 namespace
 {
@@ -25,7 +28,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
 // The About overlay over the editor, and the Settings window where it opens: centred on the
 // editor. That window is a desktop window of its own, so its content is drawn over a snapshot of
 // the editor here, framed in the window's grey (its title bar is the window manager's).
-int renderWindows (const juce::File& folder, TheBrimlowAudioProcessor& processor, TheBrimlowAudioProcessorEditor& editor)
+int renderWindows (const juce::File& folder, BrimlowProcessor& processor, BrimlowEditor& editor)
 {
     editor.setSize (700, 600);
     editor.aboutOverlay.setVisible (true);
@@ -36,8 +39,8 @@ int renderWindows (const juce::File& folder, TheBrimlowAudioProcessor& processor
     std::cout << about.getFullPathName() << "\n";
     editor.aboutOverlay.setVisible (false);
 
-    velmora::NativeSettingsDialogs dialogs;
-    velmora::SettingsGUI content (processor.pluginSettings, dialogs);
+    brimlow::NativeSettingsDialogs dialogs;
+    brimlow::SettingsPanel content (processor.pluginSettings, dialogs);
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     {
         juce::Graphics g (image);
@@ -56,8 +59,8 @@ int renderWindows (const juce::File& folder, TheBrimlowAudioProcessor& processor
 int render (const juce::File& folder)
 {
     folder.createDirectory();
-    TheBrimlowAudioProcessor processor;
-    TheBrimlowAudioProcessorEditor editor (processor);
+    BrimlowProcessor processor;
+    BrimlowEditor editor (processor);
 
     // A pedal in use: the knobs somewhere off their defaults, Power on, HQ on.
     processor.gainParam->setValueNotifyingHost (0.68f);
@@ -116,6 +119,7 @@ int grabScreen (const juce::File& file)
     return 0;
 }
 } // namespace
+} // namespace brimlow::test
 
 int main (int argc, char** argv)
 {
@@ -129,8 +133,9 @@ int main (int argc, char** argv)
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
 
     if (command == "grab-screen")
-        return grabScreen (target);
+        return brimlow::test::grabScreen (target);
 
     juce::ScopedJuceInitialiser_GUI gui;
-    return command == "render" ? render (target) : 2;
+    return command == "render" ? brimlow::test::render (target) : 2;
 }
+

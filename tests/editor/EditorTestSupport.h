@@ -2,15 +2,18 @@
 #pragma once
 
 #include "storage/StorageTestSupport.h"
-#include "editor/PluginEditor.h"
+#include "editor/BrimlowEditor.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+namespace brimlow::test
+{
+
 // Answers the dialogs later, when the test says so, and records what they were asked. The
 // pending answers live outside the dialogs object, which dies with the editor.
-struct DeferredDialogs : velmora::PresetDialogs
+struct DeferredDialogs : brimlow::PresetDialogs
 {
     struct Pending
     {
@@ -38,7 +41,7 @@ struct DeferredDialogs : velmora::PresetDialogs
     std::shared_ptr<Pending> pending;
 };
 
-struct RecordingBrowser : velmora::BrowserLauncher
+struct RecordingBrowser : brimlow::BrowserLauncher
 {
     explicit RecordingBrowser (std::shared_ptr<juce::StringArray> o) : opened (std::move (o)) {}
     bool openWebPage (const juce::String& address) override
@@ -86,7 +89,7 @@ struct HostRecorder : juce::AudioProcessorListener
 class EditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { processor = std::make_unique<TheBrimlowAudioProcessor>(); }
+    void SetUp() override { processor = std::make_unique<BrimlowProcessor>(); }
 
     void TearDown() override
     {
@@ -94,7 +97,7 @@ protected:
         processor.reset();
     }
 
-    TheBrimlowAudioProcessorEditor& openEditor()
+    BrimlowEditor& openEditor()
     {
         editor.reset();
         dialogs = std::make_shared<DeferredDialogs::Pending>();
@@ -102,7 +105,7 @@ protected:
         EditorSeams seams;
         seams.dialogs = std::make_unique<DeferredDialogs> (dialogs);
         seams.browser = std::make_unique<RecordingBrowser> (opened);
-        editor = std::make_unique<TheBrimlowAudioProcessorEditor> (*processor, std::move (seams));
+        editor = std::make_unique<BrimlowEditor> (*processor, std::move (seams));
         pumpMessages (10);
         return *editor;
     }
@@ -111,8 +114,8 @@ protected:
     static void pump (int milliseconds = 80) { pumpMessages (milliseconds); }
 
     TempDataHome home;
-    std::unique_ptr<TheBrimlowAudioProcessor> processor;
-    std::unique_ptr<TheBrimlowAudioProcessorEditor> editor;
+    std::unique_ptr<BrimlowProcessor> processor;
+    std::unique_ptr<BrimlowEditor> editor;
     std::shared_ptr<DeferredDialogs::Pending> dialogs;
     std::shared_ptr<juce::StringArray> opened;
 };
@@ -161,3 +164,5 @@ inline juce::Colour pixelAt (juce::Component& c, int x, int y)
     const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
     return image.getPixelAt (x, y);
 }
+
+} // namespace brimlow::test

@@ -4,12 +4,15 @@
 
 #include "editor/LogoMenu.h"
 
+namespace brimlow::test
+{
+
 namespace
 {
-using Layout = velmora::EditorLayout;
+using Layout = brimlow::EditorLayout;
 
 // Every laid-out child of the editor next to the layout entry that places it.
-std::vector<std::pair<juce::Component*, juce::Rectangle<int> Layout::*>> placedChildren (TheBrimlowAudioProcessorEditor& e)
+std::vector<std::pair<juce::Component*, juce::Rectangle<int> Layout::*>> placedChildren (BrimlowEditor& e)
 {
     return {
         { &e.aboutOverlay, &Layout::aboutOverlay },       { &e.logoMenu, &Layout::logoMenu },
@@ -30,7 +33,7 @@ std::vector<std::pair<juce::Component*, juce::Rectangle<int> Layout::*>> placedC
     };
 }
 
-void chooseFromLogoMenu (TheBrimlowAudioProcessorEditor& e, int id)
+void chooseFromLogoMenu (BrimlowEditor& e, int id)
 {
     e.logoMenu.setSelectedId (id, juce::sendNotificationSync);
 }
@@ -82,9 +85,9 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
 
     struct Row { int id, width, height; float captionHeight; };
     const Row rows[] = {
-        { velmora::logoMenu::sizeSmall, 466, 400, 8.0f },
-        { velmora::logoMenu::sizeBig, 1050, 900, 18.0f },
-        { velmora::logoMenu::sizeDefault, 700, 600, 12.0f },
+        { brimlow::logoMenu::sizeSmall, 466, 400, 8.0f },
+        { brimlow::logoMenu::sizeBig, 1050, 900, 18.0f },
+        { brimlow::logoMenu::sizeDefault, 700, 600, 12.0f },
     };
 
     for (const auto& row : rows)
@@ -92,10 +95,10 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
         chooseFromLogoMenu (e, row.id);
         ASSERT_EQ (e.getBounds().getWidth(), row.width);
         ASSERT_EQ (e.getBounds().getHeight(), row.height);
-        EXPECT_EQ (processor->newCurrentWidth, row.width);
-        EXPECT_EQ (processor->newCurrentHeight, row.height);
+        EXPECT_EQ (processor->editorWidth, row.width);
+        EXPECT_EQ (processor->editorHeight, row.height);
 
-        const auto layout = velmora::computeEditorLayout (row.width, row.height);
+        const auto layout = brimlow::computeEditorLayout (row.width, row.height);
         for (auto [child, entry] : placedChildren (e))
             EXPECT_EQ (child->getBounds(), layout.*entry) << child->getName() << " at " << row.width;
 
@@ -109,7 +112,7 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
     }
 
     // The next window opens at the size last chosen.
-    chooseFromLogoMenu (e, velmora::logoMenu::sizeSmall);
+    chooseFromLogoMenu (e, brimlow::logoMenu::sizeSmall);
     auto& reopened = openEditor();
     EXPECT_EQ (reopened.getBounds().getWidth(), 466);
     EXPECT_EQ (reopened.getBounds().getHeight(), 400);
@@ -120,7 +123,7 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
     auto& e = openEditor();
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     ASSERT_NE (display, nullptr) << "run under a display (xvfb-run)";
-    const auto maximum = velmora::editorSize::maximumSize (display->userArea);
+    const auto maximum = brimlow::editorSize::maximumSize (display->userArea);
 
     auto& limits = e.getSizeConstrainer();
     EXPECT_EQ (limits.getMinimumWidth(), 466);
@@ -140,7 +143,7 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
     corner.mouseUp (Mouse::event (corner, start.translated (-600, -500), start, {}, 1, true));
     EXPECT_EQ (e.getWidth(), 467);
     EXPECT_EQ (e.getHeight(), 400);
-    EXPECT_EQ (processor->newCurrentWidth, 467);
+    EXPECT_EQ (processor->editorWidth, 467);
 
     // Far down and right: the display bounds it, at the ratio.
     const auto again = corner.getLocalBounds().getCentre().toFloat();
@@ -161,19 +164,19 @@ TEST_F (EditorTest, StoredSizesOpenClampedToTheLimits)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     ASSERT_NE (display, nullptr) << "run under a display (xvfb-run)";
-    const auto maximum = velmora::editorSize::maximumSize (display->userArea);
+    const auto maximum = brimlow::editorSize::maximumSize (display->userArea);
 
     struct Row { int width, height; };
     const Row rows[] = { { 1, 1 }, { 0, -3 }, { 100000, 100000 }, { 583, 500 } };
 
     for (const auto& row : rows)
     {
-        processor->newCurrentWidth = row.width;
-        processor->newCurrentHeight = row.height;
+        processor->editorWidth = row.width;
+        processor->editorHeight = row.height;
         auto& e = openEditor();
         SCOPED_TRACE (std::to_string (row.width) + " x " + std::to_string (row.height));
 
-        const auto expected = velmora::editorSize::clampStoredSize (row.width, row.height, display->userArea);
+        const auto expected = brimlow::editorSize::clampStoredSize (row.width, row.height, display->userArea);
         EXPECT_EQ (e.getWidth(), expected.x);
         EXPECT_EQ (e.getHeight(), expected.y);
         EXPECT_GE (e.getWidth(), 466);
@@ -191,7 +194,7 @@ TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
 {
     writePresetWithGain (home.presetsFolder().getChildFile ("1 - Clean.aup"), 0.1);
     writePresetWithGain (home.presetsFolder().getChildFile ("2 - Crunch.aup"), 0.7);
-    processor = std::make_unique<TheBrimlowAudioProcessor>();
+    processor = std::make_unique<BrimlowProcessor>();
 
     // Without an "00 - INIT" preset the window starts on position 1 without loading it; next
     // wraps to the first preset and loads it.
@@ -204,7 +207,7 @@ TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
 
     Mouse::drag (*e.gainSlider, -20.0f);
     pump (20);
-    e.logoMenu.setSelectedId (velmora::logoMenu::sizeBig, juce::sendNotificationSync);
+    e.logoMenu.setSelectedId (brimlow::logoMenu::sizeBig, juce::sendNotificationSync);
     ASSERT_EQ (e.presetMenu.getText(), "1 - Clean*");
 
     auto& reopened = openEditor();
@@ -220,7 +223,7 @@ TEST_F (EditorTest, ClosingWhileADialogIsOpenLeavesTheAnswerHarmless)
     const auto preset = home.presetsFolder().getChildFile ("1 - Clean.aup");
     writePresetWithGain (preset, 0.1);
     writePresetWithGain (home.presetsFolder().getChildFile ("2 - Crunch.aup"), 0.7);
-    processor = std::make_unique<TheBrimlowAudioProcessor>();
+    processor = std::make_unique<BrimlowProcessor>();
 
     // Delete, revert and save each ask first; the host closes the window before the answer.
     for (auto which : { 0, 1, 2 })
@@ -250,9 +253,11 @@ TEST_F (EditorTest, TearsDownWhileBubblesAndHoldsAreActive)
         auto& e = openEditor();
         Mouse::drag (*e.gainSlider, -10.0f);   // leaves a value bubble with a pending hide
         Mouse::drag (*e.mixKnob, 10.0f);       // leaves a caption hold with a running timer
-        e.logoMenu.setSelectedId (velmora::logoMenu::sizeDefault, juce::sendNotificationSync);  // async reset pending
+        e.logoMenu.setSelectedId (brimlow::logoMenu::sizeDefault, juce::sendNotificationSync);  // async reset pending
         editor.reset();
         pump (20);
     }
     SUCCEED();
 }
+
+} // namespace brimlow::test

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-using velmora::EditorLayout;
+namespace brimlow::test
+{
+
 using R = juce::Rectangle<int>;
 
 namespace
@@ -71,7 +73,7 @@ TEST (EditorLayout, EveryChildAndFontFollowsTheSize)
     for (const auto& size : sizeColumns)
     {
         SCOPED_TRACE (std::to_string (size.width) + " x " + std::to_string (size.height));
-        const auto layout = velmora::computeEditorLayout (size.width, size.height);
+        const auto layout = brimlow::computeEditorLayout (size.width, size.height);
 
         EXPECT_EQ (show (layout.aboutOverlay), show ({ 0, 0, size.width, size.height }));
         for (const auto& row : childRows)
@@ -112,7 +114,9 @@ TEST (EditorLayout, StoredSizesAreBroughtIntoTheLimits)
 
     for (const auto& c : cases)
     {
-        const auto s = velmora::editorSize::clampStoredSize (c.w, c.h, c.userArea);
+        const auto s = brimlow::editorSize::clampStoredSize (c.w, c.h, c.userArea);
         EXPECT_EQ (s, juce::Point<int> (c.expectedW, c.expectedH)) << c.w << " x " << c.h << " in " << show (c.userArea);
     }
 }
+
+} // namespace brimlow::test

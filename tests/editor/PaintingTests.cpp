@@ -2,6 +2,9 @@
 
 #include "EditorTestSupport.h"
 
+namespace brimlow::test
+{
+
 namespace
 {
 // Brightest pixel of an area of the snapshot.
@@ -34,7 +37,7 @@ TEST_F (EditorTest, PaintsADarkCaseTheLogoAndThePedal)
         auto& e = openEditor();
         e.setSize (w, h);
         const auto image = snapshotOf (e);
-        const auto layout = velmora::computeEditorLayout (w, h);
+        const auto layout = brimlow::computeEditorLayout (w, h);
         SCOPED_TRACE (std::to_string (w));
 
         // The case around the pedal is dark.
@@ -92,3 +95,5 @@ TEST_F (EditorTest, HqTextIsHalfTransparentWhenOffAndColourKnobsFillWithTheValue
     EXPECT_LT (empty.getPerceivedBrightness(), 0.75f) << empty.toDisplayString (true);
     EXPECT_GT (full.getPerceivedBrightness(), 0.85f) << full.toDisplayString (true);
 }
+
+} // namespace brimlow::test

@@ -2,6 +2,9 @@
 
 #include "EditorTestSupport.h"
 
+namespace brimlow::test
+{
+
 namespace
 {
 class PresetBar : public EditorTest
@@ -122,3 +125,5 @@ TEST_F (PresetBar, DeleteAndRevertAskFirstAndCancelKeepsEverything)
     EXPECT_EQ (e.presetMenu.getText(), "2 - Crunch");
     EXPECT_FLOAT_EQ (gain(), 0.2f);
 }
+
+} // namespace brimlow::test

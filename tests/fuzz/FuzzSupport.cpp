@@ -27,7 +27,7 @@ struct Session
 {
     Session()
     {
-        auto* p = new TheBrimlowAudioProcessor();
+        auto* p = new BrimlowProcessor();
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::stereo());
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
@@ -38,7 +38,7 @@ struct Session
 
     static constexpr int blockSize = 64;
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<TheBrimlowAudioProcessor> audio;
+    std::unique_ptr<BrimlowProcessor> audio;
 };
 } // namespace
 
@@ -48,14 +48,14 @@ const juce::File& sandbox()
     return instance.folder;
 }
 
-TheBrimlowAudioProcessor& processor()
+BrimlowProcessor& processor()
 {
     sandbox();
     static Session session;
     return *session.audio;
 }
 
-void processAndCheck (TheBrimlowAudioProcessor& p)
+void processAndCheck (BrimlowProcessor& p)
 {
     static juce::AudioBuffer<float> buffer (2, Session::blockSize);
     juce::MidiBuffer midi;

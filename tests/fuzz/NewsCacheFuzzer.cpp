@@ -8,20 +8,20 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const auto file = fuzzing::writeInput ("newsfeed.xml", data, size);
-    const auto entries = velmora::newscache::read (file);
+    const auto entries = brimlow::newscache::read (file);
 
-    juce::Array<velmora::NewsItem> items;
+    juce::Array<brimlow::NewsItem> items;
     for (const auto& entry : entries)
     {
-        velmora::NewsItem item;
+        brimlow::NewsItem item;
         item.id = entry.id;
         item.read = entry.read;
         item.isForThisPlugin = entry.isForThisPlugin;
         items.add (item);
     }
-    FUZZ_CHECK (velmora::newscache::write (file, items, false));
+    FUZZ_CHECK (brimlow::newscache::write (file, items, false));
 
-    const auto again = velmora::newscache::read (file);
+    const auto again = brimlow::newscache::read (file);
     FUZZ_CHECK (again.size() == entries.size());
     for (int i = 0; i < entries.size(); ++i)
         FUZZ_CHECK (again[i].id == entries[i].id && again[i].read == entries[i].read

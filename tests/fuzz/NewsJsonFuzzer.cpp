@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto items = velmora::parseNewsList (juce::MemoryBlock (data, size), "VLMPLG12H");
+    const auto items = brimlow::parseNewsList (juce::MemoryBlock (data, size), "VLMPLG12H");
 
-    FUZZ_CHECK (items.size() <= velmora::newslimits::maxItems);
+    FUZZ_CHECK (items.size() <= brimlow::newslimits::maxItems);
     std::set<int> ids;
     for (const auto& item : items)
     {
-        FUZZ_CHECK (item.title.length() <= velmora::newslimits::maxTitleLength);
+        FUZZ_CHECK (item.title.length() <= brimlow::newslimits::maxTitleLength);
         FUZZ_CHECK (ids.insert (item.id).second);
     }
     return 0;

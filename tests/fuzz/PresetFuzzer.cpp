@@ -9,12 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto file = fuzzing::writeInput ("fuzz.aup", data, size);
 
     const auto hq = p.hqParam->getValue();
-    const int width = p.newCurrentWidth, height = p.newCurrentHeight;
+    const int width = p.editorWidth, height = p.editorHeight;
 
     p.loadPresetFile (file);
 
     FUZZ_CHECK (p.hqParam->getValue() == hq);
-    FUZZ_CHECK (p.newCurrentWidth == width && p.newCurrentHeight == height);
+    FUZZ_CHECK (p.editorWidth == width && p.editorHeight == height);
     for (auto* parameter : p.getParameters())
         FUZZ_CHECK (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f);
 

@@ -13,7 +13,7 @@ namespace
 {
 bool writesOnlyInsideTheSandbox (const juce::String& text)
 {
-    const auto root = velmora::parseWellFormedXml (text);
+    const auto root = brimlow::parseWellFormedXml (text);
     if (root == nullptr)
         return true;
 
@@ -21,7 +21,7 @@ bool writesOnlyInsideTheSandbox (const juce::String& text)
     {
         if (! root->getAttributeName (i).equalsIgnoreCase ("settingsPath"))
             continue;
-        const auto target = velmora::pathToFile (root->getAttributeValue (i) + "The Brimlow.aus");
+        const auto target = brimlow::pathToFile (root->getAttributeValue (i) + "The Brimlow.aus");
         if (target != juce::File() && ! target.isAChildOf (fuzzing::sandbox()))
             return false;
     }
@@ -32,7 +32,7 @@ bool writesOnlyInsideTheSandbox (const juce::String& text)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     fuzzing::sandbox();
-    velmora::PluginSettings settings;
+    brimlow::PluginSettings settings;
     const auto file = settings.getSettingsFile();
     file.getParentDirectory().createDirectory();
     file.replaceWithData (data, size);
@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return -1; // not added to the corpus
 
     juce::File currentPresetFile;
-    velmora::loadSettings (settings, currentPresetFile);
+    brimlow::loadSettings (settings, currentPresetFile);
 
     // What the Settings window and the preset menu make of it.
-    juce::ignoreUnused (settings.getUserPresetsFolder(), velmora::createSettingsXml (settings)->toString());
+    juce::ignoreUnused (settings.getUserPresetsFolder(), brimlow::createSettingsXml (settings)->toString());
     FUZZ_CHECK (settings.baseFolder == fuzzing::sandbox().getFullPathName());
     return 0;
 }

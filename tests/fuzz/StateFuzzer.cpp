@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     for (auto* parameter : p.getParameters())
         FUZZ_CHECK (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f);
-    FUZZ_CHECK (p.newCurrentWidth >= 1 && p.newCurrentHeight >= 1);
+    FUZZ_CHECK (p.editorWidth >= 1 && p.editorHeight >= 1);
 
     fuzzing::processAndCheck (p);
     return 0;

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <map>
 
+namespace brimlow::test
+{
+
 namespace
 {
 const juce::File vst3Bundle = hosttest::bundleFor ("VST3");
@@ -289,3 +292,5 @@ TEST_F (ArdourSession, WritesBeforePlaybackArePlayedSavedAndRestored)
         }
     }
 }
+
+} // namespace brimlow::test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace brimlow::test
+{
+
 namespace hosttest
 {
 // The VST3 binary sits in <bundle>/Contents/<architecture>/.
@@ -34,3 +37,5 @@ inline juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance&
     return nullptr;
 }
 } // namespace hosttest
+
+} // namespace brimlow::test

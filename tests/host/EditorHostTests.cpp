@@ -9,6 +9,9 @@
 #include <atomic>
 #include <thread>
 
+namespace brimlow::test
+{
+
 namespace
 {
 // Like every DAW's toolkit, the host keeps Xlib errors from ending the process (JUCE installs its
@@ -144,3 +147,5 @@ TEST (Vst3Editor, StaysOpenWhileTheHostAutomatesFromAnotherThread)
     EXPECT_NEAR (parameters[1]->getValue(), 0.25f, 1.0e-6f);
     instance->releaseResources();
 }
+
+} // namespace brimlow::test

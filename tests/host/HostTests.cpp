@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+namespace brimlow::test
+{
+
 namespace
 {
 using hosttest::loadBuilt;
@@ -17,7 +20,7 @@ juce::AudioBuffer<float> sineBlock (int channels, int n, double rate, float ampl
     juce::AudioBuffer<float> b (channels, n);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, velmora::test::sineSample (i, rate, 330.0, amplitude));
+            b.setSample (ch, i, brimlow::test::sineSample (i, rate, 330.0, amplitude));
     return b;
 }
 } // namespace
@@ -103,3 +106,5 @@ TEST (Vst3Bundle, RefusesMismatchedLayouts)
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     EXPECT_FALSE (p->checkBusesLayoutSupported (layout));
 }
+
+} // namespace brimlow::test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 
+namespace brimlow::test
+{
+
 namespace
 {
 using hosttest::loadBuilt;
@@ -148,3 +151,5 @@ TEST (HostWrites, TextEntryTakesBackEveryShownTextThroughVst3)
     EXPECT_EQ (type->getText (1.0f / 23.0f, 100), "Hot");
     EXPECT_EQ (type->getText (2.0f / 23.0f, 100), "Fat");
 }
+
+} // namespace brimlow::test

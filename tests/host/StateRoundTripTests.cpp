@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace brimlow::test
+{
+
 namespace
 {
 using hosttest::loadBuilt;
@@ -54,7 +57,7 @@ struct DataHome
     DataHome()
     {
         previous = std::getenv ("XDG_DATA_HOME") != nullptr ? std::getenv ("XDG_DATA_HOME") : "";
-        root = velmora::test::createUniqueTempFolder ("brimlow-host-state");
+        root = brimlow::test::createUniqueTempFolder ("brimlow-host-state");
         setenv ("XDG_DATA_HOME", root.getFullPathName().toRawUTF8(), 1);
     }
 
@@ -135,3 +138,5 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
     EXPECT_EQ (doc->getStringAttribute ("isHQ").getDoubleValue(), 1.0);
     b->releaseResources();
 }
+
+} // namespace brimlow::test

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
-namespace velmora::test
+namespace brimlow::test
 {
 void bypassProxiesForLoopback()
 {
@@ -197,4 +197,4 @@ juce::String refusedBaseAddress()
     socket.close();
     return "http://127.0.0.1:" + juce::String (port) + "/";
 }
-} // namespace velmora::test
+} // namespace brimlow::test

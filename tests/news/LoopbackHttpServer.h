@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-namespace velmora::test
+namespace brimlow::test
 {
 struct ScriptedResponse
 {
@@ -63,4 +63,4 @@ private:
 
 // A loopback address where nothing listens.
 juce::String refusedBaseAddress();
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -3,14 +3,14 @@
 #include "LoopbackHttpServer.h"
 #include "NewsTestSupport.h"
 
-#include "news/KD_NewsfeedProcessor.h"
+#include "news/NewsFeed.h"
 #include "news/NewsCache.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -27,7 +27,7 @@ juce::String newsList (std::initializer_list<int> ids)
 }
 
 // One processor start against a server answering `body` with `status`.
-std::unique_ptr<KD_NewsfeedProcessor> startWith (const juce::String& settingsPath, const juce::String& body, int status = 200)
+std::unique_ptr<NewsFeed> startWith (const juce::String& settingsPath, const juce::String& body, int status = 200)
 {
     ScriptedResponse response;
     response.status = status;
@@ -38,7 +38,7 @@ std::unique_ptr<KD_NewsfeedProcessor> startWith (const juce::String& settingsPat
     service.baseAddress = server.getBaseAddress();
     service.path = "news";
 
-    auto feed = std::make_unique<KD_NewsfeedProcessor> (service);
+    auto feed = std::make_unique<NewsFeed> (service);
     EXPECT_TRUE (feed->start (settingsPath));
     EXPECT_TRUE (pumpUntil ([&] { return feed->newsReady; }, 20000));
     EXPECT_EQ (server.getConnectionCount(), 1);
@@ -222,4 +222,4 @@ TEST (NewsCache, noCacheWithoutAnAbsoluteSettingsPath)
     previous.setAsCurrentWorkingDirectory();
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -4,12 +4,12 @@
 #include "NewsTestSupport.h"
 #include "SettingsFolder.h"
 
-#include "editor/PluginEditor.h"
+#include "editor/BrimlowEditor.h"
 #include "news/NewsCache.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -34,11 +34,11 @@ struct EditorWithNews
         NewsService service;
         service.baseAddress = server.getBaseAddress();
         service.path = "news";
-        processor = std::make_unique<TheBrimlowAudioProcessor> (service);
+        processor = std::make_unique<BrimlowProcessor> (service);
 
         EditorSeams seams;
         seams.browser = std::make_unique<RecordingBrowser> (opened);
-        editor = std::make_unique<TheBrimlowAudioProcessorEditor> (*processor, std::move (seams));
+        editor = std::make_unique<BrimlowEditor> (*processor, std::move (seams));
     }
 
     ~EditorWithNews()
@@ -55,13 +55,13 @@ struct EditorWithNews
         return response;
     }
 
-    KD_NewsFeedComponent& bell() { return *editor->newsFeed; }
+    NewsBell& bell() { return *editor->newsFeed; }
 
     SettingsFolder settings;
     LoopbackHttpServer server;
     juce::StringArray opened;
-    std::unique_ptr<TheBrimlowAudioProcessor> processor;
-    std::unique_ptr<TheBrimlowAudioProcessorEditor> editor;
+    std::unique_ptr<BrimlowProcessor> processor;
+    std::unique_ptr<BrimlowEditor> editor;
 };
 
 TEST (NewsInTheEditor, timerFeedsTheBellAndASeenMenuMarksTheNewsRead)
@@ -97,4 +97,4 @@ TEST (NewsInTheEditor, bellIsHiddenWhenTheFeedIsSwitchedOff)
     EXPECT_FALSE (e.settings.cache().exists());
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

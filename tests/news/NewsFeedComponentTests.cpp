@@ -1,12 +1,12 @@
 // The news bell, headless: the badge, the menu's entries, the menu-seen flag and the links.
 #include "NewsTestSupport.h"
 
-#include "news/KD_NewsFeedComponent.h"
+#include "news/NewsBell.h"
 #include "news/WebAddress.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -74,7 +74,7 @@ std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
 
 TEST (NewsFeedComponent, badgeSitsTopRightAndShowsOnlyPositiveCounts)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     bell.setSize (40, 40);
     EXPECT_EQ (bell.icon.getBounds(), juce::Rectangle<int> (20, 4, 13, 13));
     EXPECT_TRUE (bell.icon.isVisible());
@@ -108,7 +108,7 @@ TEST (NewsFeedComponent, badgeSitsTopRightAndShowsOnlyPositiveCounts)
 
 TEST (NewsFeedComponent, bellGlyphIsDrawnInTheIconColourAndScales)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     bell.setSize (60, 60);
 
     const auto glyphPixels = [&] (float scale) {
@@ -124,7 +124,7 @@ TEST (NewsFeedComponent, bellGlyphIsDrawnInTheIconColourAndScales)
 
 TEST (NewsFeedComponent, menuShowsNoNewsUntilItemsArrive)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     const auto entries = entriesOf (bell.createNewsMenu());
 
     ASSERT_EQ (entries.size(), 1u);
@@ -142,7 +142,7 @@ TEST (NewsFeedComponent, menuShowsNoNewsUntilItemsArrive)
 
 TEST (NewsFeedComponent, menuMarksUnreadNewsWithDotOrStarAndReadNewsInGrey)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     bell.setScale (2.0f, 1.5f);
     bell.newsItems = { newsItem (10, "General, unread", false), newsItem (11, "Ours, read", true), newsItem (12, "General, read", false) };
     for (auto entry : { NewsCacheEntry { 12, true, false }, NewsCacheEntry { 11, true, true }, NewsCacheEntry { 10, false, false } })
@@ -184,7 +184,7 @@ TEST (NewsFeedComponent, menuMarksUnreadNewsWithDotOrStarAndReadNewsInGrey)
 
 TEST (NewsFeedComponent, menuSeenTwoSecondsAfterOpeningEvenWhenClosedAtOnce)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     bell.setSize (40, 40);
     bell.newsItems = { newsItem (1, "One", false) };
 
@@ -203,7 +203,7 @@ TEST (NewsFeedComponent, menuSeenTwoSecondsAfterOpeningEvenWhenClosedAtOnce)
 
 TEST (NewsFeedComponent, choosingAnItemHandsItsSafeLinkToTheEditor)
 {
-    KD_NewsFeedComponent bell (textColour);
+    NewsBell bell (textColour);
     bell.newsItems = { newsItem (1, "Plain", false, "https://velmora.example/a"),
                        newsItem (2, "$(rm -rf ~) `id`", true, "https://velmora.example/b\"c'd$(reboot)`id` e"),
                        newsItem (3, "Script", false, "javascript:alert(1)"),
@@ -251,4 +251,4 @@ TEST (WebAddress, newsLinksPassOnlyAsWebAddressesWithShellCharactersEncoded)
         EXPECT_EQ (makeSafeWebAddress (juce::String::fromUTF8 (c.in)), juce::String (c.out)) << c.in;
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

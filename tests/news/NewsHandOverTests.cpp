@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -15,13 +15,13 @@ const std::string twoItems = R"([
   {"id": 2, "title": "Ours", "url": "https://velmora.example/2", "tags": "VLMPLG12H"},
   {"id": 1, "title": "General", "url": "https://velmora.example/1", "tags": "news"}])";
 
-std::unique_ptr<KD_NewsfeedProcessor> readyFeed (const LoopbackHttpServer& server, const TempFolder& temp)
+std::unique_ptr<NewsFeed> readyFeed (const LoopbackHttpServer& server, const TempFolder& temp)
 {
     NewsService service;
     service.baseAddress = server.getBaseAddress();
     service.path = "news";
 
-    auto feed = std::make_unique<KD_NewsfeedProcessor> (service);
+    auto feed = std::make_unique<NewsFeed> (service);
     EXPECT_TRUE (feed->start (temp.path()));
     EXPECT_TRUE (pumpUntil ([&] { return feed->newsReady; }, 20000));
     return feed;
@@ -41,7 +41,7 @@ TEST (NewsHandOver, bellGetsTheNewsOnceAndASeenMenuMarksEverythingRead)
     auto feed = readyFeed (server, temp);
     const auto cacheFile = temp.folder.getChildFile ("newsfeed.xml");
 
-    KD_NewsFeedComponent bell (juce::Colour (0xfff0e9de));
+    NewsBell bell (juce::Colour (0xfff0e9de));
     bool newsDelivered = false, newsReadSaved = false;
 
     EXPECT_FALSE (handOverNews (*feed, bell, newsDelivered, newsReadSaved));
@@ -105,7 +105,7 @@ TEST (NewsHandOver, seenMenuWithNothingUnreadLeavesTheCacheUntouched)
     auto feed = readyFeed (server, temp);
     EXPECT_EQ (feed->unreadCount, 0);
 
-    KD_NewsFeedComponent bell (juce::Colour (0xfff0e9de));
+    NewsBell bell (juce::Colour (0xfff0e9de));
     bool newsDelivered = false, newsReadSaved = false;
     bell.menuOpened = true;
 
@@ -116,4 +116,4 @@ TEST (NewsHandOver, seenMenuWithNothingUnreadLeavesTheCacheUntouched)
     EXPECT_EQ (cacheFile.getLastModificationTime().toMilliseconds() / 1000, written.toMilliseconds() / 1000);
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -4,11 +4,11 @@
 #include "NewsTestSupport.h"
 #include "SettingsFolder.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -34,7 +34,7 @@ TEST (NewsProcessorHook, disabledFeedMakesNoRequestAndLeavesTheCacheAlone)
     LoopbackHttpServer server (oneItem());
 
     {
-        TheBrimlowAudioProcessor processor (serviceFor (server));
+        BrimlowProcessor processor (serviceFor (server));
         EXPECT_FALSE (processor.newsEnabled);
         pumpFor (1200);
         EXPECT_FALSE (processor.newsfeed->newsReady);
@@ -50,7 +50,7 @@ TEST (NewsProcessorHook, enabledFeedDownloadsOnceIntoTheSettingsFolder)
     SettingsFolder settings (false);
     LoopbackHttpServer server (oneItem());
 
-    TheBrimlowAudioProcessor processor (serviceFor (server));
+    BrimlowProcessor processor (serviceFor (server));
     EXPECT_TRUE (processor.newsEnabled);
     ASSERT_TRUE (pumpUntil ([&] { return processor.newsfeed->newsReady; }, 20000));
 
@@ -65,7 +65,7 @@ TEST (NewsProcessorHook, processorGoesQuicklyWhileTheServerStalls)
     SettingsFolder settings (false);
     LoopbackHttpServer server (oneItem (ScriptedResponse::Behaviour::neverAnswer));
 
-    auto processor = std::make_unique<TheBrimlowAudioProcessor> (serviceFor (server));
+    auto processor = std::make_unique<BrimlowProcessor> (serviceFor (server));
     ASSERT_TRUE (server.waitForConnections (1, 5000));
 
     // The request is cancelled: the processor does not wait for the request's 10 s deadline (the
@@ -76,4 +76,4 @@ TEST (NewsProcessorHook, processorGoesQuicklyWhileTheServerStalls)
     EXPECT_TRUE (server.waitForClientToLeave (1, 3000));
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -2,13 +2,13 @@
 #include "LoopbackHttpServer.h"
 #include "NewsTestSupport.h"
 
-#include "news/KD_NewsfeedProcessor.h"
+#include "news/NewsFeed.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -77,7 +77,7 @@ TEST (NewsService, unconfiguredBuildMakesNoNetworkCall)
 
     TempFolder temp;
     {
-        KD_NewsfeedProcessor feed;
+        NewsFeed feed;
         EXPECT_FALSE (feed.start (temp.path()));
         EXPECT_FALSE (feed.thread.isThreadRunning());
         EXPECT_FALSE (feed.isTimerRunning());
@@ -96,4 +96,4 @@ TEST (NewsService, unconfiguredBuildMakesNoNetworkCall)
     bypassProxiesForLoopback();
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace velmora::test
+namespace brimlow::test
 {
 // A fresh folder below the temporary folder, removed again with everything in it.
 struct TempFolder
@@ -52,4 +52,4 @@ inline void pumpFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
-} // namespace velmora::test
+} // namespace brimlow::test

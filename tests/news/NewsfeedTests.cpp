@@ -3,14 +3,14 @@
 #include "LoopbackHttpServer.h"
 #include "NewsTestSupport.h"
 
-#include "news/KD_NewsfeedProcessor.h"
+#include "news/NewsFeed.h"
 #include "news/NewsCache.h"
 #include "news/WebAddress.h"
 #include "news/NewsParsing.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -196,7 +196,7 @@ TEST_P (NewsfeedTable, takesOverWhatTheServerAnswersWithinItsBounds)
         baseAddress = server->getBaseAddress();
     }
 
-    KD_NewsfeedProcessor feed (serviceFor (baseAddress, c.serviceCredential));
+    NewsFeed feed (serviceFor (baseAddress, c.serviceCredential));
     ASSERT_TRUE (feed.start (settingsFolder.getFullPathName() + "/"));
     ASSERT_TRUE (pumpUntil ([&] { return feed.newsReady; }, 20000));
 
@@ -273,7 +273,7 @@ TEST (Newsfeed, keptItemsCarryTitleTagAndLinkWithCampaignQuery)
 {
     LoopbackHttpServer server (answer (mixedTags));
     TempFolder temp;
-    KD_NewsfeedProcessor feed (serviceFor (server.getBaseAddress()));
+    NewsFeed feed (serviceFor (server.getBaseAddress()));
     ASSERT_TRUE (feed.start (temp.path()));
     ASSERT_TRUE (pumpUntil ([&] { return feed.newsReady; }, 20000));
 
@@ -299,7 +299,7 @@ TEST (Newsfeed, destroyingTheFeedDuringAStalledRequestIsQuick)
         auto service = serviceFor (server.getBaseAddress());
         service.connectTimeoutMs = 30000;
         service.deadlineMs = 60000;
-        auto feed = std::make_unique<KD_NewsfeedProcessor> (service);
+        auto feed = std::make_unique<NewsFeed> (service);
         ASSERT_TRUE (feed->start (temp.path()));
         ASSERT_TRUE (server.waitForConnections (1, 5000));
         juce::Thread::sleep (300);
@@ -314,4 +314,4 @@ TEST (Newsfeed, destroyingTheFeedDuringAStalledRequestIsQuick)
     }
 }
 } // namespace
-} // namespace velmora::test
+} // namespace brimlow::test

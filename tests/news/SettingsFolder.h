@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 struct SettingsFolder
 {
@@ -25,4 +25,4 @@ struct SettingsFolder
 
     juce::File folder;
 };
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-namespace velmora::test
+namespace brimlow::test
 {
 namespace
 {
@@ -18,4 +18,4 @@ void tolerateMissingWindowManager()
 {
     XSetErrorHandler (ignoreXError);
 }
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+namespace brimlow::test
+{
+
 namespace
 {
 bool isNormalOrZero (float x)
@@ -207,15 +210,15 @@ TEST (CircuitProcessor, InBetweenHqValueIsHqOnWithoutRedesigns)
 // again while any instance still holds them.
 TEST (CircuitProcessor, InstancesAtOneRateSolveTheirTablesOnce)
 {
-    const int before = velmora::ClipTableBank::cacheBuildCount();
+    const int before = brimlow::ClipTableBank::cacheBuildCount();
     std::vector<std::unique_ptr<ProcessorFixture>> instances;
     for (int i = 0; i < 10; ++i)
         instances.push_back (std::make_unique<ProcessorFixture> (2, 47000.0, 128));
-    EXPECT_EQ (velmora::ClipTableBank::cacheBuildCount() - before, 2); // 47 and 94 kHz
+    EXPECT_EQ (brimlow::ClipTableBank::cacheBuildCount() - before, 2); // 47 and 94 kHz
 
     instances[0]->processor->prepareToPlay (23500.0, 128); // 47 kHz is still held by the others
     instances[1]->processor->prepareToPlay (47000.0, 128);
-    EXPECT_EQ (velmora::ClipTableBank::cacheBuildCount() - before, 3); // 23.5 kHz only
+    EXPECT_EQ (brimlow::ClipTableBank::cacheBuildCount() - before, 3); // 23.5 kHz only
 
     // Playing one instance leaves the shared records as they were for the next.
     auto a = instances[2]->sine (2048, 0.5f);
@@ -334,3 +337,5 @@ TEST (CircuitProcessor, HqSwitchDoesNotClick)
         EXPECT_LT (switchStep, 2.0f * steadyStep);
     }
 }
+
+} // namespace brimlow::test

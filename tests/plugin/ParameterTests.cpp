@@ -1,8 +1,11 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+namespace brimlow::test
+{
 
 namespace
 {
@@ -26,10 +29,10 @@ const ParameterRow parameterTable[] = {
     { "MODS", "Circuit Type", 0.0f, 23.0f, 0.0f },
 };
 
-KD_NewFloatParameter& parameter (TheBrimlowAudioProcessor& p, const juce::String& id)
+PedalParameter& parameter (BrimlowProcessor& p, const juce::String& id)
 {
     for (auto* param : p.getParameters())
-        if (auto* withId = dynamic_cast<KD_NewFloatParameter*> (param); withId != nullptr && withId->paramID == id)
+        if (auto* withId = dynamic_cast<PedalParameter*> (param); withId != nullptr && withId->paramID == id)
             return *withId;
     throw std::runtime_error ("no parameter " + id.toStdString());
 }
@@ -37,7 +40,7 @@ KD_NewFloatParameter& parameter (TheBrimlowAudioProcessor& p, const juce::String
 
 TEST (Parameters, SetMatchesTheTableInIndexOrder)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     const auto& params = p.getParameters();
     ASSERT_EQ (params.size(), 10);
 
@@ -45,7 +48,7 @@ TEST (Parameters, SetMatchesTheTableInIndexOrder)
     {
         const auto& row = parameterTable[i];
         SCOPED_TRACE (row.id);
-        auto* param = dynamic_cast<KD_NewFloatParameter*> (params[i]);
+        auto* param = dynamic_cast<PedalParameter*> (params[i]);
         ASSERT_NE (param, nullptr);
         EXPECT_EQ (param->paramID, row.id);
         EXPECT_EQ (param->getName (4), row.name); // never shortened
@@ -65,7 +68,7 @@ TEST (Parameters, SetMatchesTheTableInIndexOrder)
 
 TEST (Parameters, ValueTextCarriesTheUnit)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     p.prepareToPlay (48000.0, 256); // applies the circuit type, so MODS has a name
 
     struct Case { const char* id; float value; const char* text; };
@@ -94,7 +97,7 @@ TEST (Parameters, ValueTextCarriesTheUnit)
 
 TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
 
     struct Case { const char* id; const char* text; float expected; };
     const Case cases[] = {
@@ -128,7 +131,7 @@ TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
             p.prepareToPlay (48000.0, 256);
         for (auto* param : p.getParameters())
         {
-            auto& kd = *dynamic_cast<KD_NewFloatParameter*> (param);
+            auto& kd = *dynamic_cast<PedalParameter*> (param);
             for (float v : { 0.0f, 1.0f / 23.0f, 0.25f, 0.5f, 0.77f, 1.0f })
             {
                 const auto text = kd.getText (v, 100);
@@ -142,7 +145,7 @@ TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
 // A host may send anything: values are kept inside 0 ... 1 and a non-finite one changes nothing.
 TEST (Parameters, WritesAreClampedAndNonFiniteOnesIgnored)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     auto& gain = *p.gainParam;
     gain.setValue (0.3f);
 
@@ -164,7 +167,7 @@ TEST (Parameters, WritesAreClampedAndNonFiniteOnesIgnored)
 
 TEST (Parameters, EveryWriteRaisesTheChangeFlag)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     for (auto* param : p.getParameters())
     {
         p.parametersChanged = false;
@@ -176,9 +179,11 @@ TEST (Parameters, EveryWriteRaisesTheChangeFlag)
 
 TEST (Parameters, RealValueIsAppliedNormalised)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     setParameterRealValue (*p.circuitTypeParam, 5.0f);
     EXPECT_FLOAT_EQ (p.circuitTypeParam->getValue(), 5.0f / 23.0f);
     setParameterRealValue (*p.inputGainParam, -12.0f);
     EXPECT_FLOAT_EQ (p.inputGainParam->getValue(), 0.25f);
 }
+
+} // namespace brimlow::test

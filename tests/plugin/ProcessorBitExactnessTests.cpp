@@ -15,6 +15,9 @@
 #include <cstring>
 #include <vector>
 
+namespace brimlow::test
+{
+
 namespace
 {
 struct Setting
@@ -25,7 +28,7 @@ struct Setting
 
 // Clean to hard drive, every type with HQ off and on, switches of type and HQ mid-stream, partial
 // Mix, the gate, and Power off and back on.
-constexpr Setting kSettings[] = {
+constexpr Setting settingCases[] = {
     { false, 0, 50, 50, 50, 100, 0, 1, 0, 0 },
     { false, 1, 80, 60, 50, 100, 0, 1, 6, 0 },
     { false, 2, 100, 90, 60, 100, 0, 1, 24, -6 },
@@ -69,7 +72,7 @@ ProcessorRender renderProcessor (bool exactCircuit, int numChannels = 2)
     const int blockSizes[] = { 512, 64, 300, 1, 700, 129 };
     int blockIndex = 0;
     long n = 0;
-    for (const auto& s : kSettings)
+    for (const auto& s : settingCases)
     {
         p.hqParam->setValue (s.hq ? 1.0f : 0.0f);
         setParameterRealValue (*p.circuitTypeParam, s.type);
@@ -136,3 +139,5 @@ TEST (ProcessorBitExactness, FastCircuitStaysWithin120DbOfTheExactOne)
         EXPECT_LE (db, -120.0) << channels << " channel(s)";
     }
 }
+
+} // namespace brimlow::test

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "support/Signals.h"
 
 #include <cmath>
 #include <memory>
+
+namespace brimlow::test
+{
 
 // A processor prepared with a given layout, rate and block size, fed with a test signal.
 struct ProcessorFixture
@@ -27,7 +30,7 @@ struct ProcessorFixture
         juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), numSamples);
         for (int i = 0; i < numSamples; ++i, ++phaseIndex)
         {
-            const auto v = velmora::test::sineSample ((double) phaseIndex, sampleRate, frequency, amplitude);
+            const auto v = brimlow::test::sineSample ((double) phaseIndex, sampleRate, frequency, amplitude);
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                 buffer.setSample (ch, i, v);
         }
@@ -53,7 +56,7 @@ struct ProcessorFixture
         process (buffer);
     }
 
-    std::unique_ptr<TheBrimlowAudioProcessor> processor = std::make_unique<TheBrimlowAudioProcessor>();
+    std::unique_ptr<BrimlowProcessor> processor = std::make_unique<BrimlowProcessor>();
     double sampleRate;
     int block;
     long phaseIndex = 0;
@@ -67,3 +70,5 @@ inline float maxAbsDifference (const juce::AudioBuffer<float>& a, const juce::Au
         worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
     return worst;
 }
+
+} // namespace brimlow::test

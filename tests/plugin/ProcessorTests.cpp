@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+namespace brimlow::test
+{
+
 TEST (Processor, AcceptsMonoAndStereoWithMatchingInputOnly)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     using Set = juce::AudioChannelSet;
     struct Case { Set in, out; bool ok; };
     const Case cases[] = {
@@ -26,7 +29,7 @@ TEST (Processor, AcceptsMonoAndStereoWithMatchingInputOnly)
 
 TEST (Processor, IdentityAndHostFacingDefaults)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     EXPECT_EQ (p.getName(), "The Brimlow");
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (p.acceptsMidi());
@@ -35,8 +38,8 @@ TEST (Processor, IdentityAndHostFacingDefaults)
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_TRUE (p.getProgramName (0).isEmpty());
     EXPECT_EQ (p.getBypassParameter(), nullptr);
-    EXPECT_EQ (p.newCurrentWidth, 700);
-    EXPECT_EQ (p.newCurrentHeight, 600);
+    EXPECT_EQ (p.editorWidth, 700);
+    EXPECT_EQ (p.editorHeight, 600);
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
 }
@@ -162,15 +165,17 @@ TEST (Processor, NonFiniteInputDoesNotPoisonTheState)
 // What was written last before the first prepare is kept, from a state or from the host directly.
 TEST (Processor, ValuesSetBeforeTheFirstPrepareAreKept)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     juce::XmlElement state ("TheBrimlow_Preset");
     state.setAttribute ("Gain", 0.8);
     p.readStateXml (state); // as setStateInformation would, before the host prepares
     p.prepareToPlay (44100.0, 64);
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.8f);
 
-    TheBrimlowAudioProcessor fresh;
+    BrimlowProcessor fresh;
     fresh.gainParam->setValue (0.8f); // a host write before activation
     fresh.prepareToPlay (44100.0, 64);
     EXPECT_FLOAT_EQ (fresh.gainParam->getValue(), 0.8f);
 }
+
+} // namespace brimlow::test

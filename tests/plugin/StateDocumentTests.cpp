@@ -6,6 +6,9 @@
 #include <atomic>
 #include <thread>
 
+namespace brimlow::test
+{
+
 namespace
 {
 // A host block holding the given XML text in JUCE's binary wrapper ("VC2!", n, text, zero byte).
@@ -28,7 +31,7 @@ juce::MemoryBlock hostBlock (const juce::XmlElement& element)
     return block;
 }
 
-void setState (TheBrimlowAudioProcessor& p, const juce::MemoryBlock& block)
+void setState (BrimlowProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation (block.getData(), (int) block.getSize());
 }
@@ -50,7 +53,7 @@ protected:
 
 TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     juce::MemoryBlock block;
     p.getStateInformation (block);
 
@@ -74,7 +77,7 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
         { "presetName", "" }, { "majorVersion", "1" }, { "minorVersion", "0" }, { "revisionVersion", "0" },
         { "Power", "1" }, { "Gain", "0.5" }, { "Tone", "0.5" }, { "Volume", "0.5" }, { "InputGain", "0.5" },
         { "OutputGain", "0.5" }, { "Mix", "1" }, { "HQ", "0" }, { "NoiseGate", "0" }, { "CircuitType", "0" },
-        { "newCurrentWidth", "700" }, { "newCurrentHeight", "600" }, { "isHQ", "0" },
+        { "editorWidth", "700" }, { "editorHeight", "600" }, { "isHQ", "0" },
     };
     ASSERT_EQ (doc->getNumAttributes(), (int) std::size (expected));
     for (int i = 0; i < (int) std::size (expected); ++i)
@@ -84,13 +87,13 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
         EXPECT_DOUBLE_EQ (doc->getAttributeValue (i).getDoubleValue(), juce::String (expected[i].value).getDoubleValue());
     }
     EXPECT_EQ (doc->getStringAttribute ("CircuitType"), "0");
-    EXPECT_EQ (doc->getStringAttribute ("newCurrentWidth"), "700");
+    EXPECT_EQ (doc->getStringAttribute ("editorWidth"), "700");
 }
 
 // Save in one instance, restore in a fresh one before its first prepareToPlay.
 TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
 {
-    TheBrimlowAudioProcessor a;
+    BrimlowProcessor a;
     a.gainParam->setValue (0.8f);
     a.toneParam->setValue (0.3f);
     a.mixParam->setValue (0.6f);
@@ -98,17 +101,17 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
     a.powerParam->setValue (0.0f);
     setParameterRealValue (*a.circuitTypeParam, 2.0f);
     a.hqParam->setValue (1.0f);
-    a.newCurrentWidth = 910;
-    a.newCurrentHeight = 780;
+    a.editorWidth = 910;
+    a.editorHeight = 780;
     a.presetName = "Stage Lead";
 
     juce::MemoryBlock block;
     a.getStateInformation (block);
 
-    TheBrimlowAudioProcessor b;
+    BrimlowProcessor b;
     setState (b, block);
-    EXPECT_EQ (b.newCurrentWidth, 910);
-    EXPECT_EQ (b.newCurrentHeight, 780);
+    EXPECT_EQ (b.editorWidth, 910);
+    EXPECT_EQ (b.editorHeight, 780);
 
     b.prepareToPlay (48000.0, 256);
     for (int i = 0; i < 10; ++i)
@@ -117,20 +120,20 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
     EXPECT_FLOAT_EQ (b.hqParam->getValue(), 1.0f);
     EXPECT_TRUE (b.isHqActive());
     EXPECT_EQ (b.presetName, "Stage Lead");
-    EXPECT_EQ (b.newCurrentWidth, 910);
-    EXPECT_EQ (b.newCurrentHeight, 780);
+    EXPECT_EQ (b.editorWidth, 910);
+    EXPECT_EQ (b.editorHeight, 780);
 }
 
 TEST_F (StateDocument, SizeAndHqOnlyWithin200msOfSetStateInformation)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     setState (p, hostBlock (stateWith ({ { "Gain", "0.5" } }))); // now: setStateTime is recent
     juce::Thread::sleep (250);
 
-    p.readStateXml (stateWith ({ { "newCurrentWidth", "1000" }, { "newCurrentHeight", "900" }, { "isHQ", "1" },
+    p.readStateXml (stateWith ({ { "editorWidth", "1000" }, { "editorHeight", "900" }, { "isHQ", "1" },
                                  { "Gain", "0.7" } }));
-    EXPECT_EQ (p.newCurrentWidth, 700);
-    EXPECT_EQ (p.newCurrentHeight, 600);
+    EXPECT_EQ (p.editorWidth, 700);
+    EXPECT_EQ (p.editorHeight, 600);
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.7f); // the sound is applied
 }
@@ -138,16 +141,16 @@ TEST_F (StateDocument, SizeAndHqOnlyWithin200msOfSetStateInformation)
 TEST_F (StateDocument, APresetFileNeverRestoresSizeOrHq)
 {
     const auto preset = home.root.getChildFile ("Big.aup");
-    writePreset (preset, { { "presetName", "Big" }, { "Gain", "0.9" }, { "HQ", "1" }, { "newCurrentWidth", "1400" },
-                           { "newCurrentHeight", "1200" }, { "isHQ", "1" } });
+    writePreset (preset, { { "presetName", "Big" }, { "Gain", "0.9" }, { "HQ", "1" }, { "editorWidth", "1400" },
+                           { "editorHeight", "1200" }, { "isHQ", "1" } });
 
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     // Even right after a host state arrived, inside the 200 ms window.
-    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "800" }, { "newCurrentHeight", "650" } })));
+    setState (p, hostBlock (stateWith ({ { "editorWidth", "800" }, { "editorHeight", "650" } })));
     p.loadPresetFile (preset);
 
-    EXPECT_EQ (p.newCurrentWidth, 800);
-    EXPECT_EQ (p.newCurrentHeight, 650);
+    EXPECT_EQ (p.editorWidth, 800);
+    EXPECT_EQ (p.editorHeight, 650);
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
     EXPECT_EQ (p.presetName, "Big");
@@ -155,7 +158,7 @@ TEST_F (StateDocument, APresetFileNeverRestoresSizeOrHq)
 
 TEST_F (StateDocument, HostStateWithoutIsHqSwitchesHqOffAndHqAttributeIsNeverApplied)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     p.hqParam->setValue (1.0f);
     setState (p, hostBlock (stateWith ({ { "HQ", "1" } })));
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
@@ -166,24 +169,24 @@ TEST_F (StateDocument, HostStateWithoutIsHqSwitchesHqOffAndHqAttributeIsNeverApp
 
 TEST_F (StateDocument, WidthOrHeightBelowOneKeepsTheCurrentSize)
 {
-    TheBrimlowAudioProcessor p;
-    p.newCurrentWidth = 800;
-    p.newCurrentHeight = 640;
-    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "0" }, { "newCurrentHeight", "650" } })));
-    EXPECT_EQ (p.newCurrentWidth, 800);
-    EXPECT_EQ (p.newCurrentHeight, 650);
+    BrimlowProcessor p;
+    p.editorWidth = 800;
+    p.editorHeight = 640;
+    setState (p, hostBlock (stateWith ({ { "editorWidth", "0" }, { "editorHeight", "650" } })));
+    EXPECT_EQ (p.editorWidth, 800);
+    EXPECT_EQ (p.editorHeight, 650);
 
-    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "-3" }, { "newCurrentHeight", "wide" } })));
-    EXPECT_EQ (p.newCurrentWidth, 800);
-    EXPECT_EQ (p.newCurrentHeight, 650);
+    setState (p, hostBlock (stateWith ({ { "editorWidth", "-3" }, { "editorHeight", "wide" } })));
+    EXPECT_EQ (p.editorWidth, 800);
+    EXPECT_EQ (p.editorHeight, 650);
 
-    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "900px" } }))); // atoi: the leading number
-    EXPECT_EQ (p.newCurrentWidth, 900);
+    setState (p, hostBlock (stateWith ({ { "editorWidth", "900px" } }))); // atoi: the leading number
+    EXPECT_EQ (p.editorWidth, 900);
 }
 
 TEST_F (StateDocument, CircuitTypeIsAnIntegerInItsOwnUnits)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     setState (p, hostBlock (stateWith ({ { "CircuitType", "5" } })));
     EXPECT_NEAR (p.circuitTypeParam->getValue(), 5.0f / 23.0f, 1e-6f);
 
@@ -196,7 +199,7 @@ TEST_F (StateDocument, CircuitTypeIsAnIntegerInItsOwnUnits)
 
 TEST_F (StateDocument, MissingAttributesResetToDefaults)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     p.gainParam->setValue (0.9f);
     p.mixParam->setValue (0.1f);
     p.presetName = "Old";
@@ -210,7 +213,7 @@ TEST_F (StateDocument, MissingAttributesResetToDefaults)
 // Departure: values outside 0 ... 1 are clamped, text that is not a finite number falls back.
 TEST_F (StateDocument, ForeignNumbersStayNormalised)
 {
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     setState (p, hostBlock (stateWith ({ { "Gain", "5" }, { "Tone", "-2" }, { "Volume", "abc" }, { "isHQ", "7" } })));
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 1.0f);
     EXPECT_FLOAT_EQ (p.toneParam->getValue(), 0.0f);
@@ -226,7 +229,7 @@ TEST_F (StateDocument, ForeignNumbersStayNormalised)
 TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
 {
     const auto good = hostBlock (stateWith ({ { "presetName", "Changed" }, { "Gain", "0.9" },
-                                              { "newCurrentWidth", "1000" }, { "isHQ", "1" } }));
+                                              { "editorWidth", "1000" }, { "isHQ", "1" } }));
 
     auto withByte = [] (juce::MemoryBlock block, size_t index, char value)
     {
@@ -265,9 +268,9 @@ TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TheBrimlowAudioProcessor p;
+        BrimlowProcessor p;
         p.gainParam->setValue (0.2f);
-        p.newCurrentWidth = 800;
+        p.editorWidth = 800;
         p.presetName = "Kept";
         const auto before = stateDocumentOf (p);
 
@@ -281,11 +284,11 @@ TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
     }
 
     // The good block itself does change the state.
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     setState (p, good);
     EXPECT_EQ (p.presetName, "Changed");
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
-    EXPECT_EQ (p.newCurrentWidth, 1000);
+    EXPECT_EQ (p.editorWidth, 1000);
 }
 
 TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
@@ -295,7 +298,7 @@ TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
     ASSERT_TRUE (broken.replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\"")); // cut off
     ASSERT_TRUE (other.replaceWithText ("<?xml version=\"1.0\"?><Other Gain=\"0.9\"/>"));
 
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     p.gainParam->setValue (0.2f);
     p.presetName = "Kept";
     for (const auto& file : { broken, other, home.root.getChildFile ("Missing.aup"), juce::File() })
@@ -310,8 +313,8 @@ TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
 // is one of the names actually set, never a torn or freed one.
 TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
 {
-    TheBrimlowAudioProcessor p;
-    p.newCurrentWidth = 900;
+    BrimlowProcessor p;
+    p.editorWidth = 900;
     const juce::String names[] = { juce::String::repeatedString ("Crunch ", 40), juce::String::repeatedString ("Lead ", 60) };
 
     // The preset code's flag says nothing about a host save made meanwhile.
@@ -319,7 +322,7 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
     auto whileWritingPreset = stateDocumentOf (p);
     p.writingUserPreset = false;
     ASSERT_NE (whileWritingPreset, nullptr);
-    EXPECT_EQ (whileWritingPreset->getIntAttribute ("newCurrentWidth"), 900);
+    EXPECT_EQ (whileWritingPreset->getIntAttribute ("editorWidth"), 900);
     EXPECT_TRUE (whileWritingPreset->hasAttribute ("isHQ"));
 
     std::atomic<bool> stop { false };
@@ -331,7 +334,7 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
             ASSERT_NE (document, nullptr);
             const auto name = document->getStringAttribute ("presetName");
             ASSERT_TRUE (name.isEmpty() || name == names[0] || name == names[1]);
-            ASSERT_TRUE (document->hasAttribute ("newCurrentWidth"));
+            ASSERT_TRUE (document->hasAttribute ("editorWidth"));
         }
     });
     for (int i = 0; i < 20000; ++i)
@@ -343,3 +346,5 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
     stop = true;
     host.join();
 }
+
+} // namespace brimlow::test

@@ -5,7 +5,7 @@
 
 #include "AudioThreadProbe.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace brimlow::test
+{
 
 namespace
 {
@@ -131,7 +134,7 @@ TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
         SCOPED_TRACE (juce::String (setup.channels) + " ch, " + juce::String (setup.rate) + " Hz, block "
                       + juce::String (setup.preparedBlock));
 
-        TheBrimlowAudioProcessor processor;
+        BrimlowProcessor processor;
         const auto set = setup.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (set);
@@ -189,3 +192,5 @@ TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
     }
 }
 } // namespace
+
+} // namespace brimlow::test

@@ -12,6 +12,9 @@
 #include <map>
 #include <set>
 
+namespace brimlow::test
+{
+
 namespace
 {
 const juce::File tool (BRIMLOW_RENDER_TOOL);
@@ -732,7 +735,7 @@ TEST (FactoryPresets, BankHasInitAndTwelveMoreAcrossTheThreeCircuitTypes)
         circuitTypes.insert (xml->getIntAttribute ("CircuitType", -1));
         // A preset never carries the host project's window size or HQ switch.
         EXPECT_FALSE (xml->hasAttribute ("isHQ"));
-        EXPECT_FALSE (xml->hasAttribute ("newCurrentWidth"));
+        EXPECT_FALSE (xml->hasAttribute ("editorWidth"));
     }
     EXPECT_EQ (circuitTypes, (std::set<int> { 0, 1, 2 }));
 }
@@ -871,3 +874,5 @@ TEST_F (RenderToolTest, InstallCreatesTheTreeAndKeepsTheUsersFiles)
     EXPECT_EQ (settings.loadFileAsString(), "mine: " + settings.getFileName());
     EXPECT_EQ (userPreset.loadFileAsString(), "mine: " + userPreset.getFileName());
 }
+
+} // namespace brimlow::test

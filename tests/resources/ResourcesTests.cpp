@@ -7,7 +7,10 @@
 #include <functional>
 #include <vector>
 
-namespace res = velmora::resources;
+namespace brimlow::test
+{
+
+namespace res = brimlow::resources;
 
 namespace
 {
@@ -292,3 +295,5 @@ TEST (EmbeddedFonts, TextFacesLoadOnceAsRegularAndBold)
     EXPECT_FALSE (regularText.isEmpty());
     EXPECT_GT (boldText.getBounds().getWidth(), regularText.getBounds().getWidth());
 }
+
+} // namespace brimlow::test

@@ -1,18 +1,19 @@
 // Preset files, the preset menu and the preset flows.
 
 #include "StorageTestSupport.h"
-#include "storage/KD_PresetMenu.h"
+#include "storage/PresetMenu.h"
 #include "storage/PresetFlows.h"
 
 #include <deque>
 
-using velmora::KD_PresetMenu;
-using velmora::PresetFlows;
+namespace brimlow::test
+{
+
 
 namespace
 {
 // Answers the flows' dialogs from a script and records what they were asked.
-struct ScriptedDialogs : velmora::PresetDialogs
+struct ScriptedDialogs : brimlow::PresetDialogs
 {
     void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns,
                            std::function<void (const juce::File&)> onChosen) override
@@ -41,7 +42,7 @@ struct ScriptedDialogs : velmora::PresetDialogs
 // The editor's side: the combo-box listener that routes the menu's change to the flows.
 struct MenuRouter : juce::ComboBox::Listener
 {
-    MenuRouter (KD_PresetMenu& m, PresetFlows& f) : menu (m), flows (f) { menu.addListener (this); }
+    MenuRouter (PresetMenu& m, PresetFlows& f) : menu (m), flows (f) { menu.addListener (this); }
     ~MenuRouter() override { menu.removeListener (this); }
     void comboBoxChanged (juce::ComboBox* box) override
     {
@@ -49,7 +50,7 @@ struct MenuRouter : juce::ComboBox::Listener
             flows.presetMenuChanged();
     }
 
-    KD_PresetMenu& menu;
+    PresetMenu& menu;
     PresetFlows& flows;
 };
 
@@ -90,9 +91,9 @@ protected:
     void makeProcessorAndEditor()
     {
         releaseAll();
-        processor = std::make_unique<TheBrimlowAudioProcessor>();
+        processor = std::make_unique<BrimlowProcessor>();
         loads = std::make_unique<LoadCounter> (*processor->gainParam);
-        menu = std::make_unique<KD_PresetMenu>();
+        menu = std::make_unique<PresetMenu>();
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         flows = std::make_unique<PresetFlows> (*processor, *menu, std::move (scripted));
@@ -118,9 +119,9 @@ protected:
     }
 
     TempDataHome home;
-    std::unique_ptr<TheBrimlowAudioProcessor> processor;
+    std::unique_ptr<BrimlowProcessor> processor;
     std::unique_ptr<LoadCounter> loads;
-    std::unique_ptr<KD_PresetMenu> menu;
+    std::unique_ptr<PresetMenu> menu;
     ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<PresetFlows> flows;
     std::unique_ptr<MenuRouter> router;
@@ -134,7 +135,7 @@ TEST_F (Presets, MenuOrderAndIdsOfNumberedPresetsAndAFolder)
     writePresetWithGain (presets().getChildFile ("Bass/Round.aup"), 0.3);
     writePresetWithGain (presets().getChildFile ("Bass/Deep.aup"), 0.4);
 
-    KD_PresetMenu m;
+    PresetMenu m;
     m.setPresetsFolder (presets().getFullPathName() + "/");
     EXPECT_EQ (m.itemCount, 4);
     EXPECT_EQ (m.presetNames, juce::StringArray ({ "2 - Crunch", "10 - Lead", "Deep", "Round" }));
@@ -168,7 +169,7 @@ TEST_F (Presets, ExtensionInAnyCaseHiddenFoldersAndNaturalOrderIgnoringCase)
     ASSERT_TRUE (presets().getChildFile ("aup").replaceWithText ("x"));
     ASSERT_TRUE (presets().getChildFile ("Empty").createDirectory());
 
-    KD_PresetMenu m;
+    PresetMenu m;
     m.setPresetsFolder (presets().getFullPathName());
     EXPECT_EQ (m.presetNames, juce::StringArray ({ "Secret", "apple", "Banana", "Loud" }));
 
@@ -186,7 +187,7 @@ TEST_F (Presets, MissingOrEmptyFolderGivesOnlyTheOpenItem)
 {
     for (const auto& folder : { presets().getFullPathName(), juce::String(), juce::String ("relative/") })
     {
-        KD_PresetMenu m;
+        PresetMenu m;
         m.setPresetsFolder (folder);
         EXPECT_EQ (m.itemCount, 0);
         std::vector<MenuEntry> entries;
@@ -202,7 +203,7 @@ TEST_F (Presets, FolderLinksThatLoopAreNotFollowedForever)
     writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
     ASSERT_TRUE (presets().createSymbolicLink (presets().getChildFile ("Loop"), false));
     ASSERT_TRUE (presets().createSymbolicLink (presets().getChildFile ("Loop2"), false));
-    KD_PresetMenu m;
+    PresetMenu m;
     m.setPresetsFolder (presets().getFullPathName());
     EXPECT_EQ (m.presetNames, juce::StringArray ({ "A" }));
 }
@@ -263,7 +264,7 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     EXPECT_EQ (menu->getText(), "Mine");
 
     processor->gainParam->setValue (0.77f);
-    processor->newCurrentWidth = 1000;
+    processor->editorWidth = 1000;
     processor->hqParam->setValue (1.0f);
     flows->markModified();
     pumpMessages();
@@ -289,8 +290,8 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     EXPECT_EQ (doc->getTagName(), "TheBrimlow_Preset");
     EXPECT_EQ (doc->getStringAttribute ("presetName"), "New Sound");
     EXPECT_FLOAT_EQ ((float) doc->getDoubleAttribute ("Gain"), 0.77f);
-    EXPECT_FALSE (doc->hasAttribute ("newCurrentWidth"));
-    EXPECT_FALSE (doc->hasAttribute ("newCurrentHeight"));
+    EXPECT_FALSE (doc->hasAttribute ("editorWidth"));
+    EXPECT_FALSE (doc->hasAttribute ("editorHeight"));
     EXPECT_FALSE (doc->hasAttribute ("isHQ"));
     EXPECT_TRUE (target.loadFileAsString().contains ("\r\n"));
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2)
@@ -302,7 +303,7 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     EXPECT_EQ (processor->storedPresetIndex, 2);
     EXPECT_EQ (flows->shownPresetName, "New Sound");
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.77f);
-    EXPECT_EQ (processor->newCurrentWidth, 1000);
+    EXPECT_EQ (processor->editorWidth, 1000);
     EXPECT_FLOAT_EQ (processor->hqParam->getValue(), 1.0f);
 }
 
@@ -419,14 +420,14 @@ TEST_F (Presets, InitPresetIsLoadedAtStartAndShownWithoutReloading)
 {
     writePresetWithGain (presets().getChildFile ("Factory/A.aup"), 0.9);
     writePreset (presets().getChildFile ("Factory/00 - INIT.aup"),
-                 { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "newCurrentWidth", "1200" }, { "isHQ", "1" } });
+                 { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "editorWidth", "1200" }, { "isHQ", "1" } });
     writePresetWithGain (presets().getChildFile ("User/00 - INIT.txt"), 0.9);
     makeProcessorAndEditor();
     EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Factory/00 - INIT.aup"));
     EXPECT_EQ (processor->presetName, "00 - INIT");
     EXPECT_EQ (processor->storedPresetIndex, 0);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.25f);
-    EXPECT_EQ (processor->newCurrentWidth, 700);
+    EXPECT_EQ (processor->editorWidth, 700);
     EXPECT_FLOAT_EQ (processor->hqParam->getValue(), 0.0f);
 
     // The first prepare re-announces the loaded values instead of the defaults.
@@ -457,7 +458,7 @@ TEST_F (Presets, ANewEditorShowsThePresetLoadedLastAndItsMark)
     // Close the editor and open a new one.
     router.reset();
     flows.reset();
-    menu = std::make_unique<KD_PresetMenu>();
+    menu = std::make_unique<PresetMenu>();
     flows = std::make_unique<PresetFlows> (*processor, *menu, std::make_unique<ScriptedDialogs>());
     router = std::make_unique<MenuRouter> (*menu, *flows);
     startEditor();
@@ -604,7 +605,7 @@ TEST_F (Presets, FailedSaveShowsAnErrorAndKeepsTheNameAndMark)
 TEST_F (Presets, MenuIgnoresKeysAndShowsTheModifiedMark)
 {
     writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
-    KD_PresetMenu m;
+    PresetMenu m;
     m.setPresetsFolder (presets().getFullPathName());
     m.currentIndex = 0;
     m.setPresetModified (true);
@@ -621,3 +622,5 @@ TEST_F (Presets, MenuIgnoresKeysAndShowsTheModifiedMark)
     m.setTooltip ("Presets");
     EXPECT_EQ (m.getTooltip(), "Presets");
 }
+
+} // namespace brimlow::test

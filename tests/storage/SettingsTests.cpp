@@ -5,7 +5,9 @@
 
 #include <functional>
 
-using velmora::PluginSettings;
+namespace brimlow::test
+{
+
 
 namespace
 {
@@ -174,11 +176,11 @@ const SettingsCase settingsCases[] = {
            <CUSTOM_SETTINGS a="1.5" b="x"/><CUSTOM_SETTINGS c="2"/></VLMPLG_2604917385_Plugin_Settings>)", true, false,
       [] (const TempDataHome& home, const Loaded& l, const juce::String&)
       {
-          const std::vector<velmora::CustomSetting> expected { { "a", 1.5 }, { "b", 0.0 } };
+          const std::vector<brimlow::CustomSetting> expected { { "a", 1.5 }, { "b", 0.0 } };
           EXPECT_EQ (l.settings.customSettings, expected);
 
           // A later save writes them back in that order.
-          ASSERT_TRUE (velmora::saveSettings (l.settings));
+          ASSERT_TRUE (brimlow::saveSettings (l.settings));
           auto doc = settingsDocument (home);
           ASSERT_NE (doc, nullptr);
           ASSERT_EQ (doc->getNumChildElements(), 1);
@@ -194,7 +196,7 @@ const SettingsCase settingsCases[] = {
            <Other z="9"/><custom_settings q="-2.5e1"/></VLMPLG_2604917385_Plugin_Settings>)", true, false,
       [] (const TempDataHome&, const Loaded& l, const juce::String&)
       {
-          const std::vector<velmora::CustomSetting> expected { { "q", -25.0 } };
+          const std::vector<brimlow::CustomSetting> expected { { "q", -25.0 } };
           EXPECT_EQ (l.settings.customSettings, expected);
       } },
 
@@ -268,7 +270,7 @@ const SettingsCase settingsCases[] = {
       {
           EXPECT_EQ (l.settings.settingsPath, home.base() + "/Elsewhere/");
           home.root.getChildFile ("Elsewhere").createDirectory();
-          ASSERT_TRUE (velmora::saveSettings (l.settings));
+          ASSERT_TRUE (brimlow::saveSettings (l.settings));
           EXPECT_FALSE (home.root.getChildFile ("Elsewhere/The Brimlow.aus").exists());
           EXPECT_EQ (settingsDocument (home)->getStringAttribute ("settingsPath"), home.base() + "/Elsewhere/");
       } },
@@ -294,7 +296,7 @@ TEST (Settings, EdgeCasesOfTheSettingsFile)
         }
 
         Loaded loaded;
-        velmora::loadSettings (loaded.settings, loaded.currentPresetFile);
+        brimlow::loadSettings (loaded.settings, loaded.currentPresetFile);
         c.check (home, loaded, before);
     }
 }
@@ -302,7 +304,7 @@ TEST (Settings, EdgeCasesOfTheSettingsFile)
 TEST (Settings, BaseFolderFollowsXdgDataHome)
 {
     TempDataHome home;
-    EXPECT_EQ (velmora::getBaseFolder(), home.base());
+    EXPECT_EQ (brimlow::getBaseFolder(), home.base());
 
     PluginSettings s;
     EXPECT_EQ (s.baseFolder, home.base());
@@ -314,15 +316,15 @@ TEST (Settings, BaseFolderFollowsXdgDataHome)
     EXPECT_EQ (s.currentSettingsVersion, 3);
 
     setenv ("XDG_DATA_HOME", (home.base() + "/").toRawUTF8(), 1);
-    EXPECT_EQ (velmora::getBaseFolder(), home.base()) << "a trailing slash is dropped";
+    EXPECT_EQ (brimlow::getBaseFolder(), home.base()) << "a trailing slash is dropped";
 
     // Unset or relative: ~/.local/share.
     const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
     setenv ("HOME", home.base().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", "relative/path", 1);
-    EXPECT_EQ (velmora::getBaseFolder(), home.base() + "/.local/share");
+    EXPECT_EQ (brimlow::getBaseFolder(), home.base() + "/.local/share");
     unsetenv ("XDG_DATA_HOME");
-    EXPECT_EQ (velmora::getBaseFolder(), home.base() + "/.local/share");
+    EXPECT_EQ (brimlow::getBaseFolder(), home.base() + "/.local/share");
     setenv ("HOME", previousHome.toRawUTF8(), 1);
 }
 
@@ -330,11 +332,11 @@ TEST (Settings, SavingNeverCreatesFoldersAndFailsSilently)
 {
     TempDataHome home;
     PluginSettings s;
-    EXPECT_FALSE (velmora::saveSettings (s));
+    EXPECT_FALSE (brimlow::saveSettings (s));
     s.settingsPath = "";
-    EXPECT_FALSE (velmora::saveSettings (s));
+    EXPECT_FALSE (brimlow::saveSettings (s));
     s.settingsPath = "relative/";
-    EXPECT_FALSE (velmora::saveSettings (s));
+    EXPECT_FALSE (brimlow::saveSettings (s));
     EXPECT_EQ (home.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
@@ -346,7 +348,7 @@ TEST (Settings, ProcessorLoadsTheSettingsAtConstruction)
     ASSERT_TRUE (home.settingsFile().replaceWithText (fixture (home,
         R"(<VLMPLG_2604917385_Plugin_Settings pluginName="The Brimlow" settingsVersion="3" newsfeedDisabled="1"/>)")));
 
-    TheBrimlowAudioProcessor p;
+    BrimlowProcessor p;
     EXPECT_TRUE (p.pluginSettings.newsfeedDisabled);
     EXPECT_EQ (p.pluginSettings.presetsPath, home.base() + "/Velmora/Presets/The Brimlow/");
     EXPECT_EQ (p.currentPresetFile, home.presetsFolder().getChildFile ("User"));
@@ -367,14 +369,16 @@ TEST (Settings, AChangedSettingsFolderIsSavedWhereTheNextStartReads)
     ASSERT_TRUE (elsewhere.createDirectory());
 
     {
-        TheBrimlowAudioProcessor p;
+        BrimlowProcessor p;
         p.pluginSettings.settingsPath = elsewhere.getFullPathName() + "/";
         p.pluginSettings.newsfeedDisabled = true;
         p.saveSettings();
     }
 
     EXPECT_FALSE (elsewhere.getChildFile ("The Brimlow.aus").exists());
-    TheBrimlowAudioProcessor next;
+    BrimlowProcessor next;
     EXPECT_EQ (next.pluginSettings.settingsPath, elsewhere.getFullPathName() + "/");
     EXPECT_TRUE (next.pluginSettings.newsfeedDisabled);
 }
+
+} // namespace brimlow::test

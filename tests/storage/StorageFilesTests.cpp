@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 
+namespace brimlow::test
+{
+
 namespace
 {
 TEST (StorageFiles, NumbersReadLikeJuceWithoutItsExponentOverflow)
@@ -33,12 +36,12 @@ TEST (StorageFiles, NumbersReadLikeJuceWithoutItsExponentOverflow)
         { "2E+99999999999999999999x", inf },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (velmora::parseDoubleLikeJuce (c.text), c.expected) << c.text;
+        EXPECT_EQ (brimlow::parseDoubleLikeJuce (c.text), c.expected) << c.text;
 
     juce::XmlElement element ("E");
     element.setAttribute ("small", "5e-4294967297");
-    EXPECT_EQ (velmora::getDoubleAttributeSafely (element, "small", 7.0), 0.0);
-    EXPECT_EQ (velmora::getDoubleAttributeSafely (element, "missing", 7.0), 7.0);
+    EXPECT_EQ (brimlow::getDoubleAttributeSafely (element, "small", 7.0), 0.0);
+    EXPECT_EQ (brimlow::getDoubleAttributeSafely (element, "missing", 7.0), 7.0);
 }
 } // namespace
 
@@ -68,11 +71,11 @@ TEST (StorageFiles, StrictUtf8)
         { "\xe2\x28\xa1", false },                                 // broken in the middle
     };
     for (const auto& c : cases)
-        EXPECT_EQ (velmora::isStrictUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
+        EXPECT_EQ (brimlow::isStrictUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
 
     const char withNul[] = { 'a', 0, 'b' };
-    EXPECT_FALSE (velmora::isStrictUtf8 (withNul, sizeof (withNul)));
-    EXPECT_TRUE (velmora::isStrictUtf8 ("", 0));
+    EXPECT_FALSE (brimlow::isStrictUtf8 (withNul, sizeof (withNul)));
+    EXPECT_TRUE (brimlow::isStrictUtf8 ("", 0));
 }
 
 TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
@@ -112,7 +115,7 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
     };
     for (const auto& c : cases)
     {
-        const auto root = velmora::parseWellFormedXml (juce::String::fromUTF8 (c.text, (int) std::strlen (c.text)));
+        const auto root = brimlow::parseWellFormedXml (juce::String::fromUTF8 (c.text, (int) std::strlen (c.text)));
         if (c.rootTag == nullptr)
         {
             EXPECT_TRUE (root == nullptr) << c.text;
@@ -122,8 +125,10 @@ TEST (StorageFiles, WellFormedXmlAndWhatIsRefused)
         EXPECT_EQ (root->getTagName(), c.rootTag) << c.text;
     }
 
-    EXPECT_EQ (velmora::textFromRootElement ("<?xml version=\"1.0\"?>\n<!-- a > b -->\n<A/>"), "<A/>");
-    EXPECT_EQ (velmora::textFromRootElement (juce::String::fromUTF8 ("\xef\xbb\xbf <A/>")), "<A/>");
-    EXPECT_EQ (velmora::textFromRootElement ("<!-- unterminated <A/>"), "");
+    EXPECT_EQ (brimlow::textFromRootElement ("<?xml version=\"1.0\"?>\n<!-- a > b -->\n<A/>"), "<A/>");
+    EXPECT_EQ (brimlow::textFromRootElement (juce::String::fromUTF8 ("\xef\xbb\xbf <A/>")), "<A/>");
+    EXPECT_EQ (brimlow::textFromRootElement ("<!-- unterminated <A/>"), "");
 }
 } // namespace
+
+} // namespace brimlow::test

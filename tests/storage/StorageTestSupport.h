@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "support/DataHome.h"
 #include "support/StateDocuments.h"
 
@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <map>
+
+namespace brimlow::test
+{
 
 // Runs the message loop for a while, so that asynchronous change notifications arrive.
 inline void pumpMessages (int milliseconds = 50)
@@ -26,3 +29,5 @@ struct LoadCounter : juce::AudioProcessorParameter::Listener
     juce::AudioProcessorParameter& parameter;
     int count = 0;
 };
+
+} // namespace brimlow::test

@@ -13,7 +13,7 @@ struct TempDataHome
         if (const char* previous = std::getenv ("XDG_DATA_HOME"))
             previousValue = previous, hadPrevious = true;
 
-        root = velmora::test::createUniqueTempFolder ("brimlow-data-home");
+        root = brimlow::test::createUniqueTempFolder ("brimlow-data-home");
         setenv ("XDG_DATA_HOME", root.getFullPathName().toRawUTF8(), 1);
     }
 

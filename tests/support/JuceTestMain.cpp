@@ -12,7 +12,7 @@ int main (int argc, char** argv)
 
     // Every processor reads its settings and presets below $XDG_DATA_HOME: point it at
     // an empty folder of this run, so that no test ever sees or writes the user's own files.
-    const auto dataHome = velmora::test::createUniqueTempFolder ("brimlow-test-data");
+    const auto dataHome = brimlow::test::createUniqueTempFolder ("brimlow-test-data");
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;

@@ -12,7 +12,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace velmora::test
+namespace brimlow::test
 {
 
 // Flush-to-zero and denormals-are-zero for a scope, as the plug-in runs its audio.
@@ -98,4 +98,4 @@ inline std::int64_t ulpDistance (float a, float b)
     return d < 0 ? -d : d;
 }
 
-} // namespace velmora::test
+} // namespace brimlow::test

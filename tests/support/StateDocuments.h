@@ -3,11 +3,14 @@
 // Preset files and host state documents as tests write and read them. The tag and attribute
 // names are written out here on purpose: they check the plug-in's own names.
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace brimlow::test
+{
 
 // Writes a preset document with the given attributes (in the given order).
 inline void writePreset (const juce::File& file, std::initializer_list<std::pair<const char*, juce::String>> attributes)
@@ -25,9 +28,11 @@ inline void writePresetWithGain (const juce::File& file, double gain)
 }
 
 // The attributes of the state document that getStateInformation writes, in document order.
-inline std::unique_ptr<juce::XmlElement> stateDocumentOf (TheBrimlowAudioProcessor& p)
+inline std::unique_ptr<juce::XmlElement> stateDocumentOf (BrimlowProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation (block);
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 }
+
+} // namespace brimlow::test

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace velmora::test
+namespace brimlow::test
 {
 // A new, empty folder below the system's temporary folder, named <prefix>-XXXXXX by mkdtemp: test
 // processes that run at the same time (ctest -j, or several checkouts on one machine) never get
@@ -20,4 +20,4 @@ inline juce::File createUniqueTempFolder (const juce::String& prefix)
         return {};
     return juce::File (juce::String::fromUTF8 (pattern.c_str()));
 }
-} // namespace velmora::test
+} // namespace brimlow::test

@@ -2,12 +2,15 @@
 #include "WidgetTestSupport.h"
 
 #include "resources/Resources.h"
-#include "widgets/KD_ComboBox.h"
-#include "widgets/KD_ImageButton.h"
-#include "widgets/KD_TextButton.h"
+#include "widgets/MenuBox.h"
+#include "widgets/Footswitch.h"
+#include "widgets/FlatButton.h"
 #include "widgets/PluginLookAndFeel.h"
 
 #include <gtest/gtest.h>
+
+namespace brimlow::test
+{
 
 using namespace widgettest;
 
@@ -37,7 +40,7 @@ void setSwitchImages (juce::ImageButton& button, const juce::Image& up, const ju
 TEST (ImageButton, SwallowsTheMouseWheel)
 {
     RecordingParent parent;
-    velmora::KD_ImageButton footswitch;
+    brimlow::Footswitch footswitch;
     juce::ImageButton plain; // the library's passes the wheel on
     parent.addAndMakeVisible (footswitch);
     parent.addAndMakeVisible (plain);
@@ -56,7 +59,7 @@ TEST (ImageButton, SwallowsTheMouseWheel)
 
 TEST (ImageButton, LeavingAlwaysShowsTheNormalImage)
 {
-    velmora::KD_ImageButton footswitch;
+    brimlow::Footswitch footswitch;
     setSwitchImages (footswitch, solid (juce::Colours::green), solid (juce::Colours::red));
     footswitch.setBounds (0, 0, 20, 20);
     footswitch.setVisible (true);
@@ -85,7 +88,7 @@ TEST (ImageButton, LeavingAlwaysShowsTheNormalImage)
 
 TEST (ImageButton, WithoutImagesDrawsNothingAndStillClicks)
 {
-    velmora::KD_ImageButton footswitch;
+    brimlow::Footswitch footswitch;
     setSwitchImages (footswitch, juce::Image(), juce::Image());
     footswitch.setBounds (0, 0, 20, 20);
     footswitch.setVisible (true);
@@ -109,7 +112,7 @@ struct TextButtonFixture
     TextButtonFixture()
     {
         button.setButtonText ("HQ");
-        button.buttonLookAndFeel.buttonFont = velmora::resources::boldFont (14.0f);
+        button.buttonLookAndFeel.buttonFont = brimlow::resources::boldFont (14.0f);
         button.setBounds (0, 0, 40, 24);
         parent.setBounds (0, 0, 100, 100);
         parent.addAndMakeVisible (button);
@@ -119,7 +122,7 @@ struct TextButtonFixture
     juce::Colour body() { return pixel (button, 3, 3); }
 
     juce::Component parent;
-    velmora::KD_TextButton button { cream.withAlpha (0.5f), cream };
+    brimlow::FlatButton button { cream.withAlpha (0.5f), cream };
 };
 } // namespace
 
@@ -190,11 +193,11 @@ TEST (TextButton, TextInTheToggleColourAtHalfAlphaWhenDisabled)
 TEST (TextButton, FontIsTheOnesHeldByItsLookAndFeel)
 {
     TextButtonFixture f;
-    f.button.buttonLookAndFeel.buttonFont = velmora::resources::iconFont (18.0f);
+    f.button.buttonLookAndFeel.buttonFont = brimlow::resources::iconFont (18.0f);
     for (int height : { 10, 24, 80 })
     {
         const auto font = f.button.getLookAndFeel().getTextButtonFont (f.button, height);
-        EXPECT_EQ (font.getTypefacePtr(), velmora::resources::iconTypeface());
+        EXPECT_EQ (font.getTypefacePtr(), brimlow::resources::iconTypeface());
         EXPECT_FLOAT_EQ (font.getHeight(), 18.0f);
     }
 }
@@ -219,7 +222,7 @@ TEST (TextButton, TooLongTextIsShortenedWithAnEllipsis)
 
 TEST (TextButton, LookAndFeelColoursAndOwnership)
 {
-    auto button = std::make_unique<velmora::KD_TextButton> (juce::Colours::grey, cream);
+    auto button = std::make_unique<brimlow::FlatButton> (juce::Colours::grey, cream);
     auto& lf = button->buttonLookAndFeel;
     EXPECT_EQ (&button->getLookAndFeel(), &lf);
     EXPECT_EQ (lf.findColour (juce::TextButton::buttonColourId), juce::Colours::transparentBlack);
@@ -241,7 +244,7 @@ TEST (TextButton, LookAndFeelColoursAndOwnership)
 TEST (ComboBox, KeysGoOnToTheParents)
 {
     RecordingParent parent;
-    velmora::KD_ComboBox box;
+    brimlow::MenuBox box;
     box.addItem ("Default", 1);
     box.addItem ("Hot", 2);
     box.addItem ("Fat", 3);
@@ -264,11 +267,11 @@ TEST (ComboBox, KeysGoOnToTheParents)
 
 TEST (ComboBox, LabelFollowsTheNameWhateverTheOrder)
 {
-    velmora::pluginLookAndFeel lf;
+    brimlow::PluginLookAndFeel lf;
     lf.scale = 2.0f;
 
     // As the editor builds it: empty name, look-and-feel, then the name.
-    velmora::KD_ComboBox box;
+    brimlow::MenuBox box;
     box.setLookAndFeel (&lf);
     box.addItem ("Hot", 2);
     box.setSelectedId (2, juce::dontSendNotification);
@@ -281,3 +284,5 @@ TEST (ComboBox, LabelFollowsTheNameWhateverTheOrder)
     EXPECT_FLOAT_EQ (lf.getLabelFont (*label).getHeight(), 20.0f);
     box.setLookAndFeel (nullptr);
 }
+
+} // namespace brimlow::test

@@ -2,17 +2,17 @@
 // Set BRIMLOW_WIDGET_SHEET to a file path to keep it as a PNG (scripts/widget-sheet.sh does).
 #include "WidgetTestSupport.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "resources/Resources.h"
 #include "widgets/FilmStripKnob.h"
-#include "widgets/KD_Animation.h"
-#include "widgets/KD_ColorKnob.h"
-#include "widgets/KD_ComboBox.h"
-#include "widgets/KD_ImageButton.h"
-#include "widgets/KD_ResizableCornerComponent.h"
-#include "widgets/KD_ResizableLabel.h"
-#include "widgets/KD_ScaledImage.h"
-#include "widgets/KD_TextButton.h"
+#include "widgets/PowerLed.h"
+#include "widgets/ColourKnob.h"
+#include "widgets/MenuBox.h"
+#include "widgets/Footswitch.h"
+#include "widgets/ResizeCorner.h"
+#include "widgets/CaptionLabel.h"
+#include "widgets/ScaledImage.h"
+#include "widgets/FlatButton.h"
 #include "widgets/PluginLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,11 @@
 #include <memory>
 #include <vector>
 
+namespace brimlow::test
+{
+
 using namespace widgettest;
-namespace res = velmora::resources;
+namespace res = brimlow::resources;
 
 namespace
 {
@@ -61,9 +64,9 @@ struct MenuSample : juce::Component
 // Draws the corner resizer as it shows under the pointer.
 struct CornerSample : juce::Component
 {
-    explicit CornerSample (velmora::pluginLookAndFeel& lf) : lookAndFeel (lf) {}
+    explicit CornerSample (brimlow::PluginLookAndFeel& lf) : lookAndFeel (lf) {}
     void paint (juce::Graphics& g) override { lookAndFeel.drawCornerResizer (g, getWidth(), getHeight(), true, false); }
-    velmora::pluginLookAndFeel& lookAndFeel;
+    brimlow::PluginLookAndFeel& lookAndFeel;
 };
 
 struct Sheet : juce::Component
@@ -112,11 +115,11 @@ struct Sheet : juce::Component
         return { captionWidth + column * columnWidth, row * rowHeight + (rowHeight - height) / 2, width, height };
     }
 
-    TheBrimlowAudioProcessor processor; // the knobs show its Gain parameter's text
-    velmora::pluginLookAndFeel lookAndFeel { this };
+    BrimlowProcessor processor; // the knobs show its Gain parameter's text
+    brimlow::PluginLookAndFeel lookAndFeel { this };
     std::vector<juce::String> captions;
     std::vector<std::pair<juce::Button*, juce::Button::ButtonState>> buttonStates;
-    std::vector<std::unique_ptr<velmora::FilmStripKnob>> knobs;
+    std::vector<std::unique_ptr<brimlow::FilmStripKnob>> knobs;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
@@ -129,7 +132,7 @@ void buildSheet (Sheet& sheet)
     sheet.captions.push_back ("FilmStripKnob\n0, .25, .5, .75, 1");
     for (int i = 0; i < 5; ++i)
     {
-        auto knob = std::make_unique<velmora::FilmStripKnob> (res::knobStrip(), sheet.processor.getParameters()[1]);
+        auto knob = std::make_unique<brimlow::FilmStripKnob> (res::knobStrip(), sheet.processor.getParameters()[1]);
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setRange (0.0, 1.0, 0.0);
         knob->setValue (steps[i]);
@@ -149,10 +152,10 @@ void buildSheet (Sheet& sheet)
 
     // LED off and on, footswitch up and pressed.
     ++row;
-    sheet.captions.push_back ("KD_Animation (LED)\nKD_ImageButton");
+    sheet.captions.push_back ("PowerLed (LED)\nFootswitch");
     for (int i = 0; i < 2; ++i)
     {
-        auto led = std::make_unique<velmora::KD_Animation> (res::ledStrip(), res::ledFrames);
+        auto led = std::make_unique<brimlow::PowerLed> (res::ledStrip(), res::ledFrames);
         led->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         led->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         led->setRange (0.0, 1.0);
@@ -161,7 +164,7 @@ void buildSheet (Sheet& sheet)
     }
     for (int i = 0; i < 2; ++i)
     {
-        auto footswitch = std::make_unique<velmora::KD_ImageButton>();
+        auto footswitch = std::make_unique<brimlow::Footswitch>();
         footswitch->setImages (false, true, true, res::footswitchUp(), 1.0f, {}, res::footswitchUp(), 1.0f, {},
                                res::footswitchDown(), 1.0f, {});
         auto& placed = sheet.place (std::move (footswitch), sheet.cell (row, 2 + i, 113, 104).withSize (100, 92));
@@ -171,17 +174,17 @@ void buildSheet (Sheet& sheet)
 
     // Colour knobs with their captions, and a disabled caption.
     ++row;
-    sheet.captions.push_back ("KD_ColorKnob\nKD_ResizableLabel");
+    sheet.captions.push_back ("ColourKnob\nCaptionLabel");
     const char* names[] = { "IN", "OUT", "MIX", "GATE", "TYPE" };
     const auto discBackground = textColour.withMultipliedBrightness (1.0f / 1.4f).withAlpha (0.8f);
     for (int i = 0; i < 5; ++i)
     {
-        auto knob = std::make_unique<velmora::KD_ColorKnob> (discBackground, textColour, nullptr);
+        auto knob = std::make_unique<brimlow::ColourKnob> (discBackground, textColour, nullptr);
         knob->setRange (0.0, 1.0, 0.0);
         knob->setValue (steps[i]);
         sheet.place (std::move (knob), sheet.cell (row, i, 40, 40).translated (20, -12));
 
-        auto caption = std::make_unique<velmora::KD_ResizableLabel>();
+        auto caption = std::make_unique<brimlow::CaptionLabel>();
         caption->setText (names[i], juce::dontSendNotification);
         caption->setFont (res::boldFont (13.0f));
         caption->setColour (juce::Label::textColourId, textColour);
@@ -192,12 +195,12 @@ void buildSheet (Sheet& sheet)
 
     // Preset-bar buttons: six icons and HQ off/on; then over and pressed highlights.
     ++row;
-    sheet.captions.push_back ("KD_TextButton\nicons, HQ off/on,\nover, down");
+    sheet.captions.push_back ("FlatButton\nicons, HQ off/on,\nover, down");
     const juce::juce_wchar glyphs[] = { res::icons::caretLeft, res::icons::caretRight, res::icons::floppy,
                                         res::icons::cross, res::icons::shuffle, res::icons::rotate };
     int x = 0;
     auto addButton = [&] (const juce::String& text, juce::Font font, bool on, juce::Button::ButtonState state) {
-        auto button = std::make_unique<velmora::KD_TextButton> (on ? textColour : textColour.withAlpha (0.5f), textColour);
+        auto button = std::make_unique<brimlow::FlatButton> (on ? textColour : textColour.withAlpha (0.5f), textColour);
         button->setButtonText (text);
         button->buttonLookAndFeel.buttonFont = font;
         button->setToggleState (on, juce::dontSendNotification);
@@ -215,7 +218,7 @@ void buildSheet (Sheet& sheet)
 
     // Combo boxes named as in the editor, and a pop-up menu of the look-and-feel.
     ++row;
-    sheet.captions.push_back ("KD_ComboBox\npop-up menu");
+    sheet.captions.push_back ("MenuBox\npop-up menu");
     const struct
     {
         const char* name;
@@ -223,7 +226,7 @@ void buildSheet (Sheet& sheet)
     } boxes[] = { { "circuitMenu", "Hot" }, { "presetMenu", "00 - INIT" }, { "logoMenu", "Menu" } };
     for (int i = 0; i < 3; ++i)
     {
-        auto box = std::make_unique<velmora::KD_ComboBox>();
+        auto box = std::make_unique<brimlow::MenuBox>();
         box->setName (boxes[i].name);
         box->addItem (boxes[i].item, 1);
         box->setSelectedId (1, juce::dontSendNotification);
@@ -234,8 +237,8 @@ void buildSheet (Sheet& sheet)
 
     // The pedal artwork scaled down.
     ++row;
-    sheet.captions.push_back ("KD_ScaledImage\n(artwork at 0.1)");
-    auto artwork = std::make_unique<velmora::KD_ScaledImage>();
+    sheet.captions.push_back ("ScaledImage\n(artwork at 0.1)");
+    auto artwork = std::make_unique<brimlow::ScaledImage>();
     artwork->image = res::pedalArtwork();
     artwork->scale = 0.1f;
     sheet.place (std::move (artwork), sheet.cell (row, 0, 77, 102));
@@ -286,3 +289,5 @@ TEST (ContactSheet, ShowsEveryWidgetInItsStates)
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
     }
 }
+
+} // namespace brimlow::test

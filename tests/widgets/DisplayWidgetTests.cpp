@@ -2,12 +2,15 @@
 #include "WidgetTestSupport.h"
 
 #include "resources/Resources.h"
-#include "widgets/KD_Animation.h"
-#include "widgets/KD_ResizableCornerComponent.h"
-#include "widgets/KD_ScaledImage.h"
+#include "widgets/PowerLed.h"
+#include "widgets/ResizeCorner.h"
+#include "widgets/ScaledImage.h"
 #include "widgets/PluginLookAndFeel.h"
 
 #include <gtest/gtest.h>
+
+namespace brimlow::test
+{
 
 using namespace widgettest;
 
@@ -32,7 +35,7 @@ struct LedFixture
     }
 
     WheelCounter parent;
-    velmora::KD_Animation led;
+    brimlow::PowerLed led;
 };
 } // namespace
 
@@ -53,7 +56,7 @@ TEST (Animation, FrameFollowsTheValueOnly)
     }
 
     // The product's LED strip: 2 frames of 45 × 42, off above on.
-    const velmora::KD_Animation product (velmora::resources::ledStrip(), 2);
+    const brimlow::PowerLed product (brimlow::resources::ledStrip(), 2);
     EXPECT_EQ (product.frameWidth, 45);
     EXPECT_EQ (product.frameHeight, 42);
 }
@@ -95,7 +98,7 @@ TEST (Animation, WithoutAnImageDrawsNothing)
 //==============================================================================
 TEST (ScaledImage, DrawsFromTheOriginAtItsScale)
 {
-    velmora::KD_ScaledImage artwork;
+    brimlow::ScaledImage artwork;
     artwork.setBounds (0, 0, 40, 40);
 
     // No image: nothing.
@@ -151,10 +154,10 @@ struct EditorWithCorner
 
     ~EditorWithCorner() { editor.setLookAndFeel (nullptr); }
 
-    velmora::pluginLookAndFeel lookAndFeel;
+    brimlow::PluginLookAndFeel lookAndFeel;
     juce::Component editor;
     juce::ComponentBoundsConstrainer constrainer;
-    velmora::KD_ResizableCornerComponent corner { &editor, &constrainer };
+    brimlow::ResizeCorner corner { &editor, &constrainer };
 };
 } // namespace
 
@@ -189,7 +192,7 @@ TEST (ResizeCorner, DoubleClickRestoresTheDefaultSizeInPlace)
         EXPECT_EQ (e.editor.getBounds(), juce::Rectangle<int> (size.getX(), size.getY(), 700, 600));
     }
 
-    const velmora::KD_ResizableCornerComponent fresh (nullptr, nullptr);
+    const brimlow::ResizeCorner fresh (nullptr, nullptr);
     EXPECT_EQ (fresh.defaultSize.width, 400);
     EXPECT_EQ (fresh.defaultSize.height, 300);
 }
@@ -206,3 +209,5 @@ TEST (ResizeCorner, DraggingResizesThroughTheConstrainer)
     asComponent (e.corner).mouseUp (mouseEvent (e.corner, grab.translated (-1000.0f, -1000.0f), {}, 1, grab, true));
     EXPECT_EQ (e.editor.getBounds(), juce::Rectangle<int> (30, 40, 350, 300));
 }
+
+} // namespace brimlow::test

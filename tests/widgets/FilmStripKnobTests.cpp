@@ -1,7 +1,7 @@
 // The film-strip knob: frame choice, its value bubble and the bubble's timing.
 #include "WidgetTestSupport.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/BrimlowProcessor.h"
 #include "resources/Resources.h"
 #include "widgets/FilmStripKnob.h"
 #include "widgets/PluginLookAndFeel.h"
@@ -11,8 +11,10 @@
 #include <cmath>
 #include <memory>
 
+namespace brimlow::test
+{
+
 using namespace widgettest;
-using velmora::FilmStripKnob;
 
 namespace
 {
@@ -62,8 +64,8 @@ struct KnobFixture
 
     juce::String bubbleText() const { return knob->getBubble() != nullptr ? knob->getBubble()->text : "<none>"; }
 
-    TheBrimlowAudioProcessor processor;
-    velmora::pluginLookAndFeel lookAndFeel;
+    BrimlowProcessor processor;
+    brimlow::PluginLookAndFeel lookAndFeel;
     juce::Component parent;
     std::unique_ptr<FilmStripKnob> knob;
 };
@@ -100,7 +102,7 @@ TEST (FilmStripKnob, FrameSizeComesFromTheStripOnce)
         bool horizontal;
         int width, height;
     } cases[] = {
-        { "product strip", velmora::resources::knobStrip(), 128, false, 121, 118 },
+        { "product strip", brimlow::resources::knobStrip(), 128, false, 121, 118 },
         { "vertical with leftover rows", juce::Image (juce::Image::ARGB, 4, 128 * 3 + 2, true), 128, false, 4, 3 },
         { "horizontal", numberedStrip (16, 5, 7, true), 16, true, 5, 7 },
         { "no image", juce::Image(), 128, false, 0, 0 },
@@ -314,7 +316,7 @@ TEST (KnobBubble, SizeFontAndPlacement)
     ASSERT_NE (bubble, nullptr);
 
     // The slider-popup font of the look-and-feel: the embedded bold face at 12.
-    EXPECT_EQ (bubble->font.getTypefacePtr(), velmora::resources::boldTypeface());
+    EXPECT_EQ (bubble->font.getTypefacePtr(), brimlow::resources::boldTypeface());
     EXPECT_FLOAT_EQ (bubble->font.getHeight(), 12.0f);
 
     int w = 0, h = 0;
@@ -410,3 +412,5 @@ TEST (FilmStripKnob, TakesFocusAndTheLibrarysArrowKeys)
     EXPECT_GT (f.knob->getValue(), 0.5);
     EXPECT_FALSE (f.knob->keyPressed (juce::KeyPress ('a')));
 }
+
+} // namespace brimlow::test

@@ -9,8 +9,10 @@
 
 #include <functional>
 
+namespace brimlow::test
+{
+
 using namespace widgettest;
-using velmora::pluginLookAndFeel;
 
 namespace
 {
@@ -30,7 +32,7 @@ bool isEmbedded (const juce::Font& font, const juce::Typeface::Ptr& face)
 
 TEST (PluginLookAndFeel, StartsWithItsColourScheme)
 {
-    const pluginLookAndFeel lf;
+    const PluginLookAndFeel lf;
     const struct
     {
         int id;
@@ -57,7 +59,7 @@ TEST (PluginLookAndFeel, StartsWithItsColourScheme)
 
 TEST (PluginLookAndFeel, LabelFontByComponentNameAndScale)
 {
-    namespace res = velmora::resources;
+    namespace res = brimlow::resources;
     const auto regular = res::regularTypeface(), bold = res::boldTypeface();
 
     const struct
@@ -81,7 +83,7 @@ TEST (PluginLookAndFeel, LabelFontByComponentNameAndScale)
         { "PresetMenu", 1.0f, bold, 11.0f }, // names compare case-sensitively
     };
 
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     for (const auto& c : cases)
     {
         lf.scale = c.scale;
@@ -96,7 +98,7 @@ TEST (PluginLookAndFeel, LabelFontByComponentNameAndScale)
 
 TEST (PluginLookAndFeel, ComboBoxTextLabelIsNamedAfterTheBoxAndFillsIt)
 {
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     lf.scale = 1.5f;
 
     const struct
@@ -121,7 +123,7 @@ TEST (PluginLookAndFeel, ComboBoxTextLabelIsNamedAfterTheBoxAndFillsIt)
         box.setSelectedId (2, juce::dontSendNotification);
 
         const auto font = lf.getComboBoxFont (box);
-        EXPECT_EQ (isEmbedded (font, velmora::resources::regularTypeface()), c.embeddedRegular) << c.name;
+        EXPECT_EQ (isEmbedded (font, brimlow::resources::regularTypeface()), c.embeddedRegular) << c.name;
         EXPECT_FLOAT_EQ (font.getHeight(), c.comboFontHeight) << c.name;
 
         auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
@@ -136,7 +138,7 @@ TEST (PluginLookAndFeel, ComboBoxTextLabelIsNamedAfterTheBoxAndFillsIt)
 
 TEST (PluginLookAndFeel, ComboBoxIsFlatWithoutArrow)
 {
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     juce::ComboBox box ("circuitMenu");
     box.setLookAndFeel (&lf);
     box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff202020));
@@ -158,7 +160,7 @@ TEST (PluginLookAndFeel, ComboBoxIsFlatWithoutArrow)
 TEST (PluginLookAndFeelWindowed, FocusedComboBoxHasATwoPixelOutline)
 {
     REQUIRE_WINDOW_MANAGER();
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     juce::Component window;
     window.setBounds (0, 0, 200, 100);
     juce::ComboBox box ("circuitMenu");
@@ -187,7 +189,7 @@ TEST (PluginLookAndFeelWindowed, FocusedComboBoxHasATwoPixelOutline)
 
 TEST (PluginLookAndFeel, PopupMenuItems)
 {
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     const juce::Rectangle<int> area (0, 0, 120, 24);
     const juce::Colour cream (0xffe8e0cb);
 
@@ -236,7 +238,7 @@ TEST (PluginLookAndFeel, PopupMenuItems)
 
 TEST (PluginLookAndFeel, PopupMenuBackgroundIsRoundedAndTranslucent)
 {
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     auto image = drawn (100, 60, [&] (juce::Graphics& g) { lf.drawPopupMenuBackground (g, 100, 60); });
     const juce::Colour background (0xe62b302c);
     EXPECT_TRUE (near (image.getPixelAt (50, 30), background));
@@ -253,7 +255,7 @@ TEST (PluginLookAndFeelWindowed, PopupMenusOpenInsideTheMenuParent)
     editor.addToDesktop (0);
     editor.setVisible (true);
 
-    pluginLookAndFeel lf (&editor);
+    PluginLookAndFeel lf (&editor);
     juce::Component elsewhere;
     EXPECT_EQ (lf.getParentComponentForMenuOptions (juce::PopupMenu::Options().withParentComponent (&elsewhere)), &editor);
 
@@ -278,13 +280,13 @@ TEST (PluginLookAndFeelWindowed, PopupMenusOpenInsideTheMenuParent)
     editor.removeFromDesktop();
 
     // Without a menu parent the options decide.
-    pluginLookAndFeel loose;
+    PluginLookAndFeel loose;
     EXPECT_EQ (loose.getParentComponentForMenuOptions (juce::PopupMenu::Options().withParentComponent (&elsewhere)), &elsewhere);
 }
 
 TEST (PluginLookAndFeel, CornerResizerStrokesAndNoFrame)
 {
-    pluginLookAndFeel lf;
+    PluginLookAndFeel lf;
     auto corner = drawn (20, 20, [&] (juce::Graphics& g) { lf.drawCornerResizer (g, 20, 20, true, false); });
 
     int light = 0, dark = 0;
@@ -308,3 +310,5 @@ TEST (PluginLookAndFeel, CornerResizerStrokesAndNoFrame)
         ASSERT_EQ (frame.getPixelAt (i, 4).getAlpha(), 0);
     }
 }
+
+} // namespace brimlow::test

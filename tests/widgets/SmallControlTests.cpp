@@ -1,12 +1,15 @@
 // The caption label and the colour knob of the lower control row.
 #include "WidgetTestSupport.h"
 
-#include "widgets/KD_ColorKnob.h"
-#include "widgets/KD_ResizableLabel.h"
+#include "widgets/ColourKnob.h"
+#include "widgets/CaptionLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace brimlow::test
+{
 
 using namespace widgettest;
 
@@ -64,7 +67,7 @@ struct Caption
     }
 
     juce::Component parent;
-    velmora::KD_ResizableLabel label;
+    brimlow::CaptionLabel label;
 };
 
 // A look-and-feel that would paint labels red.
@@ -160,7 +163,7 @@ struct KnobFixture
     }
 
     juce::Component parent;
-    velmora::KD_ColorKnob knob { discBackground, cream, nullptr };
+    brimlow::ColourKnob knob { discBackground, cream, nullptr };
 };
 } // namespace
 
@@ -234,7 +237,7 @@ TEST (ColorKnob, HoldsTheValueShownWhileAButtonIsHeld)
     EXPECT_FALSE (f.knob.showingValue);
 
     // No mouse button is down on this machine's real pointer.
-    EXPECT_FALSE (velmora::KD_ColorKnob::anyButtonHeldOn (f.knob));
+    EXPECT_FALSE (brimlow::ColourKnob::anyButtonHeldOn (f.knob));
 }
 
 TEST (ColorKnob, LeavingDropsTheSlidersOwnPopup)
@@ -246,3 +249,5 @@ TEST (ColorKnob, LeavingDropsTheSlidersOwnPopup)
     f.knob.mouseExit (mouseEvent (f.knob, { 50.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (f.knob.getCurrentPopupDisplay(), nullptr);
 }
+
+} // namespace brimlow::test

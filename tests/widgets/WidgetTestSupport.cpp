@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+namespace brimlow::test
+{
+
 namespace widgettest
 {
 juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods,
@@ -108,3 +111,5 @@ bool hasWindowManager()
     return juce::SystemStats::getEnvironmentVariable ("BRIMLOW_WINDOW_MANAGER", {}) == "1";
 }
 } // namespace widgettest
+
+} // namespace brimlow::test

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace brimlow::test
+{
+
 namespace widgettest
 {
 // A mouse event on the component at a local position, with the given buttons/modifiers.
@@ -64,3 +67,5 @@ namespace widgettest
 {
 bool hasWindowManager();
 }
+
+} // namespace brimlow::test

@@ -1,10 +1,11 @@
 // The About overlay: structure, texts, layout at several editor sizes, pixels and show/hide.
 #include "WindowsTestSupport.h"
 
-#include "windows/KD_NewAboutComponent.h"
+#include "windows/AboutOverlay.h"
 
-using velmora::KD_AboutGUI;
-using velmora::KD_NewAboutComponent;
+namespace brimlow::test
+{
+
 
 namespace
 {
@@ -26,7 +27,7 @@ struct Backdrop : juce::Component
     }
 
     juce::TextButton behind { "behind" };
-    KD_NewAboutComponent overlay;
+    AboutOverlay overlay;
 };
 
 juce::Image makerLogoFile()
@@ -37,7 +38,7 @@ juce::Image makerLogoFile()
 
 TEST (AboutOverlay, TextsFontsAndStyles)
 {
-    KD_AboutGUI panel;
+    AboutPanel panel;
 
     EXPECT_EQ (panel.title.getText(), "The Brimlow");
     EXPECT_EQ (panel.version.getText(), "v1.0.1\r\n(b0007.cb69c5c)");
@@ -61,7 +62,7 @@ TEST (AboutOverlay, TextsFontsAndStyles)
     }
 
     // The box keeps the text with its line ends made plain.
-    const auto text = KD_AboutGUI::productText();
+    const auto text = AboutPanel::productText();
     EXPECT_EQ (panel.content.getText(), text.replace ("\r\n", "\n"));
     const auto paragraphs = juce::StringArray::fromTokens (text.replace ("\r\n\r\n", "\x01"), "\x01", "");
     ASSERT_EQ (paragraphs.size(), 3) << text;
@@ -110,7 +111,7 @@ TEST (AboutOverlay, PixelsOfTheDimmedEditorThePanelAndTheLogo)
 
     // The panel's own grey where no child draws.
     for (const auto& p : { juce::Point<int> (5, 5), juce::Point<int> (5, 45), juce::Point<int> (280, 300), juce::Point<int> (284, 339) })
-        EXPECT_EQ (image.getPixelAt (panel.x + p.x, panel.y + p.y), juce::Colour (KD_AboutGUI::backgroundColour)) << p.toString();
+        EXPECT_EQ (image.getPixelAt (panel.x + p.x, panel.y + p.y), juce::Colour (AboutPanel::backgroundColour)) << p.toString();
 
     // The logo at its own size, centred, 10 pixels from the top: every opaque pixel of the file.
     const auto logo = makerLogoFile();
@@ -162,3 +163,5 @@ TEST (AboutOverlay, ShownTwiceStaysVisibleAndOneClickOnTheCrossHidesIt)
     click (overlay.panel.close);
     EXPECT_FALSE (overlay.isVisible());
 }
+
+} // namespace brimlow::test

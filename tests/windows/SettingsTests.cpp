@@ -2,11 +2,11 @@
 // through the dialog seam, Save and Cancel against a real settings file in a temporary folder.
 #include "WindowsTestSupport.h"
 
-#include "windows/SettingsGUI.h"
+#include "windows/SettingsPanel.h"
 
-using velmora::pathSetting;
-using velmora::PluginSettings;
-using velmora::SettingsGUI;
+namespace brimlow::test
+{
+
 
 namespace
 {
@@ -42,7 +42,7 @@ struct SettingsContent : ::testing::Test
     juce::File presetsFolder = folders.folder ("Presets");
     PluginSettings settings = makeRecord();
     ScriptedDialogs dialogs;
-    SettingsGUI gui { settings, dialogs };
+    SettingsPanel gui { settings, dialogs };
     // Not on the desktop: only so that Save and Cancel have a window to hide.
     juce::DocumentWindow window { "Settings", juce::Colours::grey, juce::DocumentWindow::closeButton, false };
 };
@@ -50,7 +50,7 @@ struct SettingsContent : ::testing::Test
 
 TEST_F (SettingsContent, ShowsTheRecordAndOnlyThePresetsRowAndTheNewsToggle)
 {
-    SettingsGUI fresh (settings, dialogs);
+    SettingsPanel fresh (settings, dialogs);
 
     EXPECT_EQ (fresh.title.getText(), "PATHS");
     EXPECT_EQ (fresh.note.getName(), "noteLabel");
@@ -59,7 +59,7 @@ TEST_F (SettingsContent, ShowsTheRecordAndOnlyThePresetsRowAndTheNewsToggle)
     EXPECT_EQ (fresh.save.getName(), "saveButton");
     EXPECT_EQ (fresh.cancel.getName(), "cancelButton");
 
-    struct RowCase { pathSetting* row; const char* caption; juce::String path; bool visible; };
+    struct RowCase { FolderRow* row; const char* caption; juce::String path; bool visible; };
     for (const auto& c : { RowCase { &fresh.settingsRow, "Settings:", settings.settingsPath, false },
                            RowCase { &fresh.presetsRow, "Presets:", settings.presetsPath, true },
                            RowCase { &fresh.samplesRow, "Samples:", "/samples/here/", false },
@@ -111,7 +111,7 @@ TEST_F (SettingsContent, Layout)
 TEST_F (SettingsContent, PixelsAtKnownPoints)
 {
     const auto image = gui.createComponentSnapshot (gui.getLocalBounds(), true, 1.0f);
-    const juce::Colour background (SettingsGUI::backgroundColour);
+    const juce::Colour background (SettingsPanel::backgroundColour);
 
     // Background of the content and of the presets row; the hidden rows leave the content's grey.
     for (const auto& p : { juce::Point<int> (2, 2), juce::Point<int> (399, 299), juce::Point<int> (2, 82),
@@ -185,7 +185,7 @@ TEST_F (SettingsContent, ChosenFoldersAreCheckedAndStoredWithOneTrailingSlash)
 
 TEST_F (SettingsContent, AnAnswerAfterTheWindowIsGoneIsIgnored)
 {
-    auto content = std::make_unique<SettingsGUI> (settings, dialogs);
+    auto content = std::make_unique<SettingsPanel> (settings, dialogs);
     click (content->presetsRow.browse);
     content.reset();
     dialogs.answer (presetsFolder.getFullPathName()); // must not touch the deleted row
@@ -199,24 +199,24 @@ TEST_F (SettingsContent, SaveWritesTheFileAndSaysWhatNeedsARestart)
     struct Case
     {
         const char* name;
-        std::function<void (SettingsGUI&)> edit;
+        std::function<void (SettingsPanel&)> edit;
         const char* message;
         bool presetsFolderChanged;
     };
     const Case cases[] = {
-        { "no change", [] (SettingsGUI&) {}, SettingsGUI::savedMessage, false },
+        { "no change", [] (SettingsPanel&) {}, SettingsPanel::savedMessage, false },
         { "presets folder only",
-          [&] (SettingsGUI& g) { g.presetsRow.setPath (otherPresets.getFullPathName() + "/"); },
-          SettingsGUI::savedMessage, true },
-        { "news toggle", [] (SettingsGUI& g) { g.newsToggle.setToggleState (false, juce::dontSendNotification); },
-          SettingsGUI::restartMessage, false },
+          [&] (SettingsPanel& g) { g.presetsRow.setPath (otherPresets.getFullPathName() + "/"); },
+          SettingsPanel::savedMessage, true },
+        { "news toggle", [] (SettingsPanel& g) { g.newsToggle.setToggleState (false, juce::dontSendNotification); },
+          SettingsPanel::restartMessage, false },
         { "hidden rows and toggle",
-          [] (SettingsGUI& g)
+          [] (SettingsPanel& g)
           {
               g.samplesRow.setPath ("/new/samples/");
               g.legacyToggle.setToggleState (true, juce::dontSendNotification);
           },
-          SettingsGUI::restartMessage, false },
+          SettingsPanel::restartMessage, false },
     };
 
     for (const auto& c : cases)
@@ -274,7 +274,7 @@ TEST_F (SettingsContent, AFailedSaveSaysSoAndKeepsTheWindowAndTheRecord)
     click (gui.save);
 
     ASSERT_EQ (dialogs.messages.size(), 1u);
-    EXPECT_EQ (dialogs.messages[0].text, juce::String (SettingsGUI::failedMessage));
+    EXPECT_EQ (dialogs.messages[0].text, juce::String (SettingsPanel::failedMessage));
     EXPECT_TRUE (dialogs.messages[0].isWarning);
     EXPECT_FALSE (settingsFile().exists());
     EXPECT_FALSE (home.settingsFolder().exists()); // no folder is ever created
@@ -317,3 +317,5 @@ TEST_F (SettingsContent, CancelHidesWithoutWritingAndKeepsTheEditsForALaterSave)
     ASSERT_NE (readSettingsFile(), nullptr);
     EXPECT_EQ (readSettingsFile()->getStringAttribute ("presetsPath"), chosen.getFullPathName() + "/");
 }
+
+} // namespace brimlow::test

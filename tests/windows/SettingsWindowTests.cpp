@@ -3,9 +3,11 @@
 // native folder chooser, driven through a stand-in for the external chooser program.
 #include "WindowsTestSupport.h"
 
-#include "windows/KD_SettingsWindow.h"
+#include "windows/SettingsWindow.h"
 
-using velmora::KD_SettingsWindow;
+namespace brimlow::test
+{
+
 
 namespace
 {
@@ -51,11 +53,11 @@ TEST (SettingsWindow, OpensOnTopCentredOnTheEditorAndClosesWithIt)
 {
     SKIP_WITHOUT_WINDOW_MANAGER();
     ScopedDataHome home;
-    velmora::PluginSettings settings;
+    brimlow::PluginSettings settings;
     EditorStandIn editor;
     const auto desktopWindows = juce::Desktop::getInstance().getNumComponents();
 
-    auto holder = std::make_unique<KD_SettingsWindow> (editor, settings);
+    auto holder = std::make_unique<SettingsWindow> (editor, settings);
     holder->setDialogs (std::make_unique<ScriptedDialogs>());
     EXPECT_EQ (holder->getWindow(), nullptr); // nothing on the desktop until it is asked for
     EXPECT_FALSE (holder->isOpen());
@@ -138,9 +140,9 @@ TEST (SettingsWindow, NativeChooserStoresTheFolderAndRestoresTheWorkingDirectory
     ASSERT_TRUE (workingDirectory.setAsCurrentWorkingDirectory());
 
     ScopedDataHome home;
-    velmora::PluginSettings settings;
+    brimlow::PluginSettings settings;
     EditorStandIn editor;
-    KD_SettingsWindow holder (editor, settings);
+    SettingsWindow holder (editor, settings);
     holder.open();
     auto& row = holder.getContent()->presetsRow;
 
@@ -162,3 +164,5 @@ TEST (SettingsWindow, NativeChooserStoresTheFolderAndRestoresTheWorkingDirectory
     holder.close();
     temp.root.getParentDirectory().setAsCurrentWorkingDirectory();
 }
+
+} // namespace brimlow::test

@@ -10,12 +10,15 @@
 #include <functional>
 #include <vector>
 
+namespace brimlow::test
+{
+
 // A fresh folder below the system's temporary folder, deleted again at the end of the test.
 struct TempFolder
 {
     TempFolder()
     {
-        root = velmora::test::createUniqueTempFolder ("brimlow-windows-test");
+        root = brimlow::test::createUniqueTempFolder ("brimlow-windows-test");
     }
     ~TempFolder() { root.deleteRecursively(); }
 
@@ -56,7 +59,7 @@ struct ScopedDataHome
 
 // The dialogs of the Settings window answered by the test: folder requests are held until the
 // test answers them, messages are recorded.
-struct ScriptedDialogs : velmora::SettingsDialogs
+struct ScriptedDialogs : brimlow::SettingsDialogs
 {
     struct Request
     {
@@ -132,3 +135,5 @@ inline int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area,
             count += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
     return count;
 }
+
+} // namespace brimlow::test

@@ -8,7 +8,6 @@
 
 namespace brimlow
 {
-using velmora::circuitTypeName;
 
 namespace
 {
@@ -87,13 +86,13 @@ bool parseValue (const ParameterInfo& p, const std::string& rawText, float& valu
 
     if (p.kind == ValueKind::circuitType)
     {
-        for (int t = 0; t < velmora::numCircuitTypes(); ++t)
+        for (int t = 0; t < brimlow::numCircuitTypes(); ++t)
             if (lowerCase (text) == lowerCase (circuitTypeName (t)))
                 return (value = (float) t), true;
 
         double number = 0.0;
         if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0
-            && number < velmora::numCircuitTypes())
+            && number < brimlow::numCircuitTypes())
             return (value = (float) number), true;
 
         error = "expected Default, Hot, Fat or 0..2";

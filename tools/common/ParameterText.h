@@ -9,12 +9,6 @@
 
 namespace brimlow
 {
-using velmora::attributeName;
-using velmora::numParameters;
-using velmora::ParameterInfo;
-using velmora::parameterIdList;
-using velmora::parameterTable;
-using velmora::ValueKind;
 
 // Looks a parameter up by its ID, ignoring letter case and surrounding blanks; nullptr when there is none.
 const ParameterInfo* findParameter (const std::string& id);

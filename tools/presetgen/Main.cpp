@@ -151,7 +151,7 @@ bool readTable (const juce::File& file, std::vector<Row>& rows, juce::String& er
 // The document as the plug-in's writeStateXml writes it for a user preset.
 std::unique_ptr<juce::XmlElement> presetDocument (const Row& row)
 {
-    namespace names = velmora::stateDocument;
+    namespace names = brimlow::stateDocument;
     auto element = std::make_unique<juce::XmlElement> (names::tag);
     element->setAttribute (names::presetName, row.name);
     element->setAttribute (names::majorVersion, 1);

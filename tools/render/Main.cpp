@@ -299,7 +299,7 @@ bool savePreset (HostedPedal& pedal, const juce::File& file, juce::String& error
     }
 
     // A preset's name is its file name, as the plug-in's own save does it.
-    document->setAttribute (velmora::stateDocument::presetName, file.getFileNameWithoutExtension());
+    document->setAttribute (brimlow::stateDocument::presetName, file.getFileNameWithoutExtension());
     const auto written = writeThroughTemporary (file, [&document] (juce::OutputStream& stream)
                                                 {
                                                     document->writeTo (stream);

@@ -11,7 +11,7 @@ namespace brimlow
 {
 namespace
 {
-namespace names = velmora::stateDocument;
+namespace names = brimlow::stateDocument;
 const char* const stateTag = names::tag;
 
 class ReaderSource final : public AudioSource

@@ -1,0 +1,527 @@
+#include "editor/BrimlowEditor.h"
+
+#include "editor/LogoMenu.h"
+#include "resources/Resources.h"
+
+namespace brimlow
+{
+
+namespace res = brimlow::resources;
+namespace size = brimlow::editorSize;
+
+namespace
+{
+const juce::Colour cream { BrimlowEditor::textColour };
+const juce::Colour translucentPanel = juce::Colour (BrimlowEditor::panelColour).withAlpha ((juce::uint8) 0xd9);
+const juce::Colour translucentCream = cream.withAlpha ((juce::uint8) 0xd9);
+
+// What the host hears of an editor write: the value, then the notification.
+void writeParameter (juce::AudioProcessorParameter& parameter, float value)
+{
+    parameter.setValue (value);
+    parameter.sendValueChangedMessageToListeners (value);
+}
+
+void makeTransparentBox (juce::ComboBox& box, juce::Colour arrowColour)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
+    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    box.setColour (juce::ComboBox::buttonColourId, juce::Colours::transparentBlack);
+    box.setColour (juce::ComboBox::arrowColourId, arrowColour);
+    box.setColour (juce::ComboBox::textColourId, cream);
+}
+
+void setButtonFont (brimlow::FlatButton& button, const juce::Font& font)
+{
+    button.buttonLookAndFeel.buttonFont = font;
+    button.repaint();
+}
+} // namespace
+
+BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
+    : AudioProcessorEditor (p),
+      processor (p),
+      browser (seams.browser != nullptr ? std::move (seams.browser) : std::make_unique<brimlow::SystemBrowserLauncher>()),
+      settingsWindow (*this, p.pluginSettings),
+      presetFlows (p, presetMenu,
+                   seams.dialogs != nullptr ? std::move (seams.dialogs) : std::make_unique<brimlow::NativePresetDialogs>())
+{
+    settingsWindow.onPresetsFolderChanged = [this] (const juce::String& path) { presetMenu.setPresetsFolder (path); };
+
+    pluginLaf = std::make_unique<brimlow::PluginLookAndFeel> (this);
+    setLookAndFeel (pluginLaf.get());
+    pluginLaf->setColour (juce::PopupMenu::highlightedBackgroundColourId, cream);
+    pluginLaf->setColour (juce::PopupMenu::highlightedTextColourId, translucentPanel);
+    pluginLaf->setColour (juce::PopupMenu::backgroundColourId, translucentPanel);
+    pluginLaf->setColour (juce::PopupMenu::textColourId, cream);
+    pluginLaf->setColour (juce::BubbleComponent::backgroundColourId, translucentPanel);
+    pluginLaf->setColour (juce::BubbleComponent::outlineColourId, translucentCream);
+    pluginLaf->setColour (juce::TooltipWindow::textColourId, translucentCream);
+
+    addAndMakeVisible (logoMenu);
+    logoMenu.setName ("logoMenu");
+    logoMenu.addListener (this);
+    logoMenu.setEditableText (false);
+    logoMenu.setLookAndFeel (pluginLaf.get());
+    makeTransparentBox (logoMenu, juce::Colours::transparentBlack);
+    brimlow::logoMenu::addItems (logoMenu);
+
+    presetMenu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    addAndMakeVisible (presetMenu);
+    presetMenu.setName ("presetMenu");
+    presetMenu.addListener (this);
+    presetMenu.setEditableText (false);
+    presetMenu.setJustificationType (juce::Justification::centred);
+    presetMenu.setLookAndFeel (pluginLaf.get());
+    makeTransparentBox (presetMenu, juce::Colour (0xffececec));
+    presetMenu.setTextWhenNothingSelected ("Default");
+    presetFlows.showInitialPreset();
+
+    buildPresetBar();
+
+    addAndMakeVisible (pluginVersion);
+    pluginVersion.setName ("pluginVersion");
+    pluginVersion.setText ("v" + juce::String (JucePlugin_VersionString), juce::dontSendNotification);
+    pluginVersion.setJustificationType (juce::Justification::centred);
+    pluginVersion.setLookAndFeel (pluginLaf.get());
+    pluginVersion.setColour (juce::Label::textColourId, cream);
+
+    newsFeed = std::make_unique<brimlow::NewsBell> (cream);
+    addAndMakeVisible (*newsFeed);
+    newsFeed->setVisible (processor.newsEnabled);
+    newsFeed->onOpenLink = browser->asCallback();
+
+    backgroundTexture = res::backgroundTexture();
+    pedalImage = res::pedalArtwork();
+    addAndMakeVisible (pedalArtwork);
+    pedalArtwork.setName ("Plugin BG");
+
+    buildPedal();
+    buildBottomStrip();
+
+    addAndMakeVisible (aboutOverlay);
+    aboutOverlay.setVisible (false);
+
+    resizeCorner = std::make_unique<brimlow::ResizeCorner> (this, &sizeConstrainer);
+    resizeCorner->defaultSize = { size::baseWidth, size::baseHeight };
+    addAndMakeVisible (*resizeCorner);
+    resizeCorner->setAlpha (0.0f);
+
+    // A stored size comes from a host project: bring it into the limits before it makes images.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>();
+    const auto initial = size::clampStoredSize (processor.editorWidth, processor.editorHeight, userArea);
+    setBounds (getX(), getY(), initial.x, initial.y);
+
+    installSizeLimits();
+
+    // The controls show the processor's values from the first paint on, not one tick later.
+    timerCallback();
+    startTimer (50);
+}
+
+BrimlowEditor::~BrimlowEditor()
+{
+    stopTimer();
+    setConstrainer (nullptr);
+
+    // No child may draw through a look-and-feel that is about to go.
+    for (auto* child : getChildren())
+        child->setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void BrimlowEditor::buildPresetBar()
+{
+    struct PresetBarButton
+    {
+        std::unique_ptr<brimlow::FlatButton>& button;
+        const char* name;
+        juce::String text;
+    };
+
+    const PresetBarButton buttons[] = {
+        { prevButton, "prevButton", juce::String::charToString (res::icons::caretLeft) },
+        { nextButton, "nextButton", juce::String::charToString (res::icons::caretRight) },
+        { saveButton, "saveButton", juce::String::charToString (res::icons::floppy) },
+        { delButton, "delButton", juce::String::charToString (res::icons::cross) },
+        { randButton, "randButton", juce::String::charToString (res::icons::shuffle) },
+        { resetButton, "resetButton", juce::String::charToString (res::icons::rotate) },
+        { hqButton, "hqButton", "HQ" },
+    };
+
+    for (const auto& entry : buttons)
+    {
+        entry.button = std::make_unique<brimlow::FlatButton> (cream, cream);
+        addAndMakeVisible (*entry.button);
+        entry.button->setName (entry.name);
+        entry.button->setButtonText (entry.text);
+        entry.button->setClickingTogglesState (true);
+        entry.button->addListener (this);
+    }
+
+    hqButton->setColour (juce::TextButton::textColourOnId, cream);
+    hqButton->setColour (juce::TextButton::textColourOffId, cream.withAlpha ((juce::uint8) 0x80));
+}
+
+void BrimlowEditor::buildPedal()
+{
+    const auto strip = res::knobStrip();
+    const std::pair<std::unique_ptr<brimlow::FilmStripKnob>&, PedalParameter*> knobs[] = {
+        { gainSlider, processor.gainParam }, { toneSlider, processor.toneParam }, { volumeSlider, processor.volumeParam },
+    };
+    const char* names[] = { "gainSlider", "toneSlider", "volumeSlider" };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        auto& knob = knobs[i].first;
+        auto* parameter = knobs[i].second;
+        knob = std::make_unique<brimlow::FilmStripKnob> (strip, parameter);
+        addAndMakeVisible (*knob);
+        knob->setName (names[i]);
+        knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        knob->setTextValueSuffix ({});
+        knob->showPopupBubble = true;
+        knob->popupParent = this;
+        knob->setLookAndFeel (pluginLaf.get());
+        knob->setRange (0.0, 1.0, 0.0);
+        knob->setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
+        knob->setAlpha (1.0f);
+        knob->addListener (this);
+        knobBindings[i] = { knob.get(), parameter, nullptr };
+    }
+
+    powerLed = std::make_unique<brimlow::PowerLed> (res::ledStrip(), res::ledFrames);
+    addAndMakeVisible (*powerLed);
+    powerLed->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    powerLed->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    powerLed->setTextValueSuffix ({});
+    powerLed->setRange (0.0, 1.0, 0.0);
+    powerLed->setAlpha (1.0f);
+
+    const auto up = res::footswitchUp();
+    const auto down = res::footswitchDown();
+    addAndMakeVisible (footswitch);
+    footswitch.setImages (true, true, true, up, 1.0f, juce::Colours::transparentBlack, {}, 1.0f,
+                          juce::Colours::transparentBlack, down, 1.0f, juce::Colours::transparentBlack, 0.0f);
+    footswitch.addListener (this);
+    footswitch.setClickingTogglesState (false);
+    footswitch.setAlpha (1.0f);
+}
+
+void BrimlowEditor::buildBottomStrip()
+{
+    // The knob's dark disc: the cream darkened by 1/1.4 per channel (truncated), at alpha 0.8.
+    const auto discColour = juce::Colour (0xccaba69e);
+
+    struct Column
+    {
+        brimlow::CaptionLabel& label;
+        const char* caption;
+        std::unique_ptr<brimlow::ColourKnob>* knob;
+        PedalParameter* parameter;
+    };
+
+    const Column columns[] = {
+        { inLabel, "IN", &inputGainKnob, processor.inputGainParam },
+        { outLabel, "OUT", &outputGainKnob, processor.outputGainParam },
+        { mixLabel, "MIX", &mixKnob, processor.mixParam },
+        { gateLabel, "GATE", &gateKnob, processor.noiseGateParam },
+        { typeLabel, "TYPE", nullptr, nullptr },
+    };
+
+    size_t binding = 3;
+    for (const auto& column : columns)
+    {
+        addAndMakeVisible (column.label);
+        column.label.setText (column.caption, juce::dontSendNotification);
+        column.label.setJustificationType (juce::Justification::centred);
+        column.label.setColour (juce::Label::textColourId, cream);
+
+        if (column.knob == nullptr)
+            continue;
+
+        auto& knob = *column.knob;
+        knob = std::make_unique<brimlow::ColourKnob> (discColour, cream, column.parameter);
+        addAndMakeVisible (*knob);
+        knob->addListener (this);
+        knob->setRange (0.0, 1.0, 0.0);
+        knob->setDoubleClickReturnValue (true, column.parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
+        knobBindings[binding++] = { knob.get(), column.parameter, knob.get() };
+    }
+
+    addAndMakeVisible (circuitMenu);
+    circuitMenu.setName ("circuitMenu");
+    circuitMenu.addListener (this);
+    circuitMenu.setEditableText (false);
+    circuitMenu.setJustificationType (juce::Justification::centred);
+    circuitMenu.setLookAndFeel (pluginLaf.get());
+    makeTransparentBox (circuitMenu, juce::Colours::transparentBlack);
+    circuitMenu.setColour (juce::ComboBox::outlineColourId, cream);
+    circuitMenu.addItem ("Default", 1);
+    circuitMenu.addItem ("Fat", 3);
+    circuitMenu.addItem ("Hot", 2);
+    circuitMenu.setSelectedId (processor.currentCircuitType.load() + 1, juce::dontSendNotification);
+}
+
+void BrimlowEditor::installSizeLimits()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto maximum = size::maximumSize (display != nullptr ? display->userArea : juce::Rectangle<int>());
+
+    sizeConstrainer.setSizeLimits (size::smallWidth, size::smallHeight, maximum.x, maximum.y);
+    sizeConstrainer.setFixedAspectRatio (size::aspectRatio());
+    setConstrainer (&sizeConstrainer);
+}
+
+//==============================================================================
+const BrimlowEditor::KnobBinding* BrimlowEditor::findBinding (juce::Slider* slider) const
+{
+    for (const auto& binding : knobBindings)
+        if (binding.slider == slider)
+            return &binding;
+    return nullptr;
+}
+
+void BrimlowEditor::showValueInCaption (brimlow::ColourKnob& knob)
+{
+    knob.showingValue = true;
+    knob.startTimer (300);
+}
+
+void BrimlowEditor::sliderValueChanged (juce::Slider* slider)
+{
+    const auto* binding = findBinding (slider);
+    if (binding == nullptr)
+        return;
+
+    writeParameter (*binding->parameter, (float) slider->getValue());
+
+    if (binding->colourKnob != nullptr)
+        showValueInCaption (*binding->colourKnob);
+}
+
+void BrimlowEditor::sliderDragStarted (juce::Slider* slider)
+{
+    if (const auto* binding = findBinding (slider))
+    {
+        binding->parameter->beginChangeGesture();
+
+        if (binding->colourKnob != nullptr)
+            showValueInCaption (*binding->colourKnob);
+    }
+
+    // Touching a knob marks the preset as changed, even before its value moves.
+    presetFlows.markModified();
+}
+
+void BrimlowEditor::sliderDragEnded (juce::Slider* slider)
+{
+    if (const auto* binding = findBinding (slider))
+        binding->parameter->endChangeGesture();
+}
+
+void BrimlowEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &logoMenu)
+    {
+        logoMenuChosen (logoMenu.getSelectedId());
+        // No selection between uses, so the same item can be chosen again.
+        logoMenu.setSelectedId (0, juce::sendNotificationAsync);
+    }
+    else if (box == &presetMenu)
+    {
+        presetFlows.presetMenuChanged();
+    }
+    else if (box == &circuitMenu)
+    {
+        if (circuitMenu.getSelectedId() > 0)
+            setParameterRealValue (*processor.circuitTypeParam, (float) (circuitMenu.getSelectedId() - 1));
+    }
+}
+
+void BrimlowEditor::logoMenuChosen (int itemId)
+{
+    namespace item = brimlow::logoMenu;
+
+    if (const auto address = item::webAddressFor (itemId); address.isNotEmpty())
+    {
+        browser->openWebPage (address); // a browser that cannot be launched is not reported
+        return;
+    }
+
+    switch (itemId)
+    {
+        case item::about: aboutOverlay.setVisible (true); break;
+        case item::settings: settingsWindow.open(); break;
+        case item::sizeSmall: setSize (size::smallWidth, size::smallHeight); break;
+        case item::sizeDefault: setSize (size::baseWidth, size::baseHeight); break;
+        case item::sizeBig: setSize (size::bigWidth, size::bigHeight); break;
+        default: break;
+    }
+}
+
+void BrimlowEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &footswitch)
+        writeParameter (*processor.powerParam, processor.powerParam->getValue() == 0.0f ? 1.0f : 0.0f);
+    else if (button == hqButton.get())
+        writeParameter (*processor.hqParam, hqButton->getToggleState() ? 1.0f : 0.0f);
+    else if (button == prevButton.get())
+        presetFlows.selectPreviousPreset();
+    else if (button == nextButton.get())
+        presetFlows.selectNextPreset();
+    else if (button == saveButton.get())
+        presetFlows.saveUserPreset();
+    else if (button == delButton.get())
+        presetFlows.deleteCurrentPreset();
+    else if (button == resetButton.get())
+        presetFlows.revertCurrentPreset();
+    else if (button == randButton.get())
+        randomiseParameters();
+}
+
+void BrimlowEditor::randomiseParameters()
+{
+    // One draw per parameter in the processor's order, HQ's included, so that the sequence does
+    // not depend on which parameters take part.
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto r = randomiser.nextFloat();
+        if (parameter != processor.hqParam)
+            writeParameter (*parameter, r);
+    }
+
+    presetFlows.markModified();
+}
+
+void BrimlowEditor::timerCallback()
+{
+    if (brimlow::handOverNews (*processor.newsfeed, *newsFeed, newsDelivered, newsReadSaved))
+        repaint();
+
+    powerLed->setValue (processor.powerParam->getValue(), juce::dontSendNotification);
+
+    if (processor.circuitTypeChanged.exchange (false))
+        circuitMenu.setSelectedId (processor.currentCircuitType.load() + 1, juce::dontSendNotification);
+
+    for (const auto& binding : knobBindings)
+        binding.slider->setValue (binding.parameter->getValue(), juce::dontSendNotification);
+
+    hqButton->setToggleState (processor.hqParam->getValue() >= 0.5f, juce::dontSendNotification);
+
+    const std::pair<brimlow::CaptionLabel*, brimlow::ColourKnob*> captions[] = {
+        { &gateLabel, gateKnob.get() }, { &inLabel, inputGainKnob.get() },
+        { &outLabel, outputGainKnob.get() }, { &mixLabel, mixKnob.get() },
+    };
+    const char* names[] = { "GATE", "IN", "OUT", "MIX" };
+
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto& [label, knob] = captions[i];
+        const auto* binding = findBinding (knob);
+        const auto text = knob->showingValue ? binding->parameter->getText (binding->parameter->getValue(), 2)
+                                             : juce::String (names[i]);
+        label->setText (text, juce::dontSendNotification);
+    }
+}
+
+//==============================================================================
+void BrimlowEditor::paint (juce::Graphics& g)
+{
+    scaleX = (float) getWidth() / (float) size::baseWidth;
+    scaleY = (float) getHeight() / (float) size::baseHeight;
+
+    g.fillAll (juce::Colour (windowColour));
+
+    if (backgroundTexture.isValid())
+    {
+        const auto textureScale = (float) (scaleX * size::artworkScale * 1.12);
+        g.drawImageTransformed (backgroundTexture, juce::AffineTransform::scale (textureScale));
+    }
+
+    auto logo = res::createLogoDrawable();
+    if (logo == nullptr)
+        return;
+
+    logo->replaceColour (juce::Colours::black, cream);
+    logo->draw (g, 1.0f,
+                juce::AffineTransform::scale (0.12f * scaleX, 0.12f * scaleY).translated (10 * scaleX, 10 * scaleY));
+}
+
+void BrimlowEditor::setCaptionFonts (float height)
+{
+    auto font = res::regularFont (height);
+    font.setExtraKerningFactor (0.1f);
+
+    for (auto* label : { &inLabel, &outLabel, &mixLabel, &gateLabel, &typeLabel })
+        label->setFont (font);
+}
+
+void BrimlowEditor::resized()
+{
+    const auto l = brimlow::computeEditorLayout (getWidth(), getHeight());
+    scaleX = l.scaleX;
+    scaleY = l.scaleY;
+
+    aboutOverlay.setBounds (l.aboutOverlay);
+    pluginLaf->scale = l.scaleY;
+
+    logoMenu.setBounds (l.logoMenu);
+    presetMenu.setBounds (l.presetMenu);
+
+    prevButton->setBounds (l.prevButton);
+    nextButton->setBounds (l.nextButton);
+    saveButton->setBounds (l.saveButton);
+    delButton->setBounds (l.delButton);
+    resetButton->setBounds (l.resetButton);
+    randButton->setBounds (l.randButton);
+    hqButton->setBounds (l.hqButton);
+    setButtonFont (*prevButton, res::iconFont (l.arrowIconHeight));
+    setButtonFont (*nextButton, res::iconFont (l.arrowIconHeight));
+    setButtonFont (*saveButton, res::iconFont (l.fileIconHeight));
+    setButtonFont (*delButton, res::iconFont (l.fileIconHeight));
+    setButtonFont (*resetButton, res::iconFont (l.smallIconHeight));
+    setButtonFont (*randButton, res::iconFont (l.smallIconHeight));
+    setButtonFont (*hqButton, res::boldFont (l.hqFontHeight));
+
+    if (newsFeed->isVisible())
+    {
+        newsFeed->setBounds (l.newsFeed);
+        newsFeed->setScale (l.scaleX, l.scaleY);
+    }
+
+    pluginVersion.setFont (res::regularFont (l.versionFontHeight));
+    pluginVersion.setBounds (l.pluginVersion);
+
+    pedalArtwork.image = pedalImage;
+    pedalArtwork.scale = l.artworkScaleX;
+    pedalArtwork.repaint();
+    pedalArtwork.setBounds (l.pedalArtwork);
+
+    gainSlider->setBounds (l.gainSlider);
+    toneSlider->setBounds (l.toneSlider);
+    volumeSlider->setBounds (l.volumeSlider);
+    powerLed->setBounds (l.powerLed);
+    footswitch.setBounds (l.footswitch);
+
+    setCaptionFonts (l.captionFontHeight);
+    typeLabel.setBounds (l.typeLabel);
+    gateLabel.setBounds (l.gateLabel);
+    inLabel.setBounds (l.inLabel);
+    outLabel.setBounds (l.outLabel);
+    mixLabel.setBounds (l.mixLabel);
+    gateKnob->setBounds (l.gateKnob);
+    inputGainKnob->setBounds (l.inputGainKnob);
+    outputGainKnob->setBounds (l.outputGainKnob);
+    mixKnob->setBounds (l.mixKnob);
+    circuitMenu.setBounds (l.circuitMenu);
+
+    resizeCorner->setBounds (l.resizeCorner);
+
+    processor.editorWidth = getWidth();
+    processor.editorHeight = getHeight();
+}
+
+} // namespace brimlow

@@ -1,0 +1,129 @@
+// The plug-in window: the pedal in its dark case, scaled as a whole from one 700 x 600 design.
+#pragma once
+
+#include "editor/BrowserLauncher.h"
+#include "editor/EditorLayout.h"
+#include "news/NewsBell.h"
+#include "news/NewsHandOver.h"
+#include "plugin/BrimlowProcessor.h"
+#include "storage/PresetMenu.h"
+#include "storage/PresetFlows.h"
+#include "widgets/FilmStripKnob.h"
+#include "widgets/PowerLed.h"
+#include "widgets/ColourKnob.h"
+#include "widgets/MenuBox.h"
+#include "widgets/Footswitch.h"
+#include "widgets/ResizeCorner.h"
+#include "widgets/CaptionLabel.h"
+#include "widgets/ScaledImage.h"
+#include "widgets/FlatButton.h"
+#include "widgets/PluginLookAndFeel.h"
+#include "windows/AboutOverlay.h"
+#include "windows/SettingsWindow.h"
+
+#include <array>
+#include <memory>
+
+namespace brimlow
+{
+
+// What the editor reaches the outside world through; tests replace them.
+struct EditorSeams
+{
+    std::unique_ptr<brimlow::PresetDialogs> dialogs;   // native dialogs when empty
+    std::unique_ptr<brimlow::BrowserLauncher> browser; // the system's browser when empty
+};
+
+class BrimlowEditor : public juce::AudioProcessorEditor,
+                                       public juce::Slider::Listener,
+                                       public juce::ComboBox::Listener,
+                                       public juce::Button::Listener,
+                                       public juce::Timer
+{
+public:
+    explicit BrimlowEditor (BrimlowProcessor&, EditorSeams seams = {});
+    ~BrimlowEditor() override;
+
+    // Keeps the controls in step with the processor, 20 times a second.
+    void timerCallback() override;
+
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void buttonClicked (juce::Button*) override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The name of the preset the window shows (kept by the preset flows).
+    const juce::String& getShownPresetName() const noexcept { return presetFlows.shownPresetName; }
+
+    juce::ComponentBoundsConstrainer& getSizeConstrainer() noexcept { return sizeConstrainer; }
+
+    BrimlowProcessor& processor;
+
+private:
+    std::unique_ptr<brimlow::BrowserLauncher> browser; // outlives every widget that shows links
+
+public:
+    // The window's parts, in the order they are built; they are public so that the window can
+    // be driven and inspected like a user would.
+    juce::Image backgroundTexture;
+    juce::Image pedalImage;
+    brimlow::ScaledImage pedalArtwork;
+    std::unique_ptr<brimlow::PluginLookAndFeel> pluginLaf;
+
+    brimlow::AboutOverlay aboutOverlay;
+    brimlow::SettingsWindow settingsWindow;
+
+    brimlow::MenuBox logoMenu;
+    std::unique_ptr<brimlow::FlatButton> prevButton, nextButton, saveButton, delButton, randButton, resetButton,
+        hqButton;
+    brimlow::PresetMenu presetMenu;
+    brimlow::PresetFlows presetFlows;
+    juce::Label pluginVersion;
+    std::unique_ptr<brimlow::FilmStripKnob> gainSlider, toneSlider, volumeSlider;
+    std::unique_ptr<brimlow::PowerLed> powerLed;
+    brimlow::Footswitch footswitch;
+    brimlow::CaptionLabel inLabel, outLabel, mixLabel, gateLabel, typeLabel;
+    std::unique_ptr<brimlow::ColourKnob> inputGainKnob, outputGainKnob, mixKnob, gateKnob;
+    brimlow::MenuBox circuitMenu;
+    std::unique_ptr<brimlow::ResizeCorner> resizeCorner;
+    juce::ComponentBoundsConstrainer sizeConstrainer;
+    std::unique_ptr<brimlow::NewsBell> newsFeed;
+    bool newsDelivered = false, newsReadSaved = false; // the timer's one-shot news duties
+
+    juce::Random randomiser; // seeded randomly; drives the randomise button
+
+    float scaleX = 1.0f, scaleY = 1.0f;
+
+    static constexpr juce::uint32 panelColour = 0xff3f3f3f;
+    static constexpr juce::uint32 textColour = 0xfff0e9de;
+    static constexpr juce::uint32 windowColour = 0xff171819;
+
+private:
+    struct KnobBinding
+    {
+        juce::Slider* slider;
+        PedalParameter* parameter;
+        brimlow::ColourKnob* colourKnob; // null for the pedal's knobs
+    };
+
+    void buildPresetBar();
+    void buildPedal();
+    void buildBottomStrip();
+    void installSizeLimits();
+
+    const KnobBinding* findBinding (juce::Slider*) const;
+    void showValueInCaption (brimlow::ColourKnob&);
+    void logoMenuChosen (int itemId);
+    void randomiseParameters();
+    void setCaptionFonts (float height);
+
+    std::array<KnobBinding, 7> knobBindings {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrimlowEditor)
+};
+
+} // namespace brimlow

@@ -1,0 +1,111 @@
+#include "news/NewsDownloadThread.h"
+
+#include "news/NewsParsing.h"
+
+namespace brimlow
+{
+NewsDownloadThread::NewsDownloadThread (NewsService newsService)
+    : juce::Thread ("Newsfeed Thread"), service (std::move (newsService))
+{
+}
+
+NewsDownloadThread::~NewsDownloadThread()
+{
+    stop();
+}
+
+void NewsDownloadThread::run()
+{
+    while (! threadShouldExit())
+    {
+        if (done.load (std::memory_order_acquire))
+            return;
+
+        fetchNews();
+        wait (500);
+    }
+}
+
+void NewsDownloadThread::fetchNews()
+{
+    downloaded.clear();
+    juce::MemoryBlock body;
+
+    if (download (body))
+        downloaded = parseNewsList (body, productTag);
+
+    done.store (true, std::memory_order_release);
+}
+
+void NewsDownloadThread::stop()
+{
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
+
+    // The request is bounded well below this time-out, so the thread is never killed.
+    stopThread (stopTimeoutMs);
+}
+
+bool NewsDownloadThread::download (juce::MemoryBlock& body)
+{
+    const auto endpoint = service.endpoint();
+
+    if (endpoint.isEmpty())
+        return false;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) service.deadlineMs;
+    const auto pastDeadline = [deadline] { return (juce::int32) (juce::Time::getMillisecondCounter() - deadline) >= 0; };
+
+    juce::WebInputStream stream (juce::URL (endpoint), false);
+    stream.withExtraHeaders ("Content-Type: application/json\r\nAuthorization: " + service.authorisationHeader())
+          .withConnectionTimeout (service.connectTimeoutMs)
+          .withNumRedirectsToFollow (0);
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (threadShouldExit())
+            return false;
+
+        activeStream = &stream;
+    }
+
+    const auto forget = [this] {
+        const juce::ScopedLock sl (streamLock);
+        activeStream = nullptr;
+    };
+
+    bool ok = stream.connect (nullptr) && stream.getStatusCode() == 200
+              && stream.getTotalLength() <= (juce::int64) service.maxBodyBytes;
+
+    char chunk[8192];
+
+    while (ok && ! stream.isExhausted())
+    {
+        if (threadShouldExit() || pastDeadline())
+        {
+            ok = false;
+            break;
+        }
+
+        const auto numRead = stream.read (chunk, (int) sizeof (chunk));
+
+        if (numRead <= 0)
+            break;
+
+        body.append (chunk, (size_t) numRead);
+        ok = body.getSize() <= service.maxBodyBytes;
+    }
+
+    // A transfer cut short, refused or cancelled ends in an error rather than an exhausted body.
+    ok = ok && ! stream.isError() && ! threadShouldExit();
+    forget();
+    return ok;
+}
+} // namespace brimlow

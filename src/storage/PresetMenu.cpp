@@ -1,0 +1,165 @@
+#include "storage/PresetMenu.h"
+
+#include "storage/PresetFiles.h"
+#include "storage/StorageFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace brimlow
+{
+namespace
+{
+// File::NaturalFileComparator (folders-first off) compares case-sensitively where file names
+// are (Linux); the menu wants the full paths compared naturally ignoring case on every system.
+struct NaturalPathComparator
+{
+    bool operator() (const juce::File& a, const juce::File& b) const
+    {
+        return a.getFullPathName().compareNatural (b.getFullPathName(), false) < 0;
+    }
+};
+} // namespace
+
+PresetMenu::PresetMenu() : juce::ComboBox ("presetMenu")
+{
+}
+
+juce::String PresetMenu::getTooltip()
+{
+    // The tooltip of the combo box's text label (ComboBox::setTooltip gives it the same text).
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label->getTooltip();
+
+    return juce::ComboBox::getTooltip();
+}
+
+void PresetMenu::setPresetsFolder (const juce::String& newFolder)
+{
+    folder = newFolder;
+    itemCount = 0;
+    presetPaths.clear();
+    presetNames.clear();
+
+    juce::PopupMenu thrownAway;
+    buildPresetMenu (thrownAway, folder);
+}
+
+void PresetMenu::buildPresetMenu (juce::PopupMenu& menu, const juce::String& folderToScan)
+{
+    std::vector<std::string> ancestors;
+    scanFolder (menu, folderToScan, ancestors);
+}
+
+void PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::String& folderToScan,
+                                std::vector<std::string>& ancestors)
+{
+    // An empty presetsPath gives an empty menu ; adding the "/"
+    // first would scan the root of the file system.
+    if (folderToScan.isEmpty())
+        return;
+
+    auto dirPath = folderToScan;
+    if (! dirPath.endsWith ("/"))
+        dirPath << "/";
+
+    const auto dir = pathToFile (dirPath);
+    if (! dir.isDirectory())
+        return;
+
+    // A folder link that leads back to a folder being scanned is listed but not entered again.
+    std::error_code error;
+    const auto canonical = std::filesystem::canonical (dir.getFullPathName().toStdString(), error).string();
+    if (error || std::find (ancestors.begin(), ancestors.end(), canonical) != ancestors.end())
+        return;
+    ancestors.push_back (canonical);
+
+    auto children = dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    std::stable_sort (children.begin(), children.end(), NaturalPathComparator());
+
+    for (const auto& child : children)
+    {
+        if (child.isDirectory())
+        {
+            juce::PopupMenu subMenu;
+            scanFolder (subMenu, child.getFullPathName(), ancestors);
+            menu.addSubMenu (child.getFileName(), subMenu, true);
+        }
+        else if (child.hasFileExtension (presetFileExtension))
+        {
+            menu.addItem (itemCount + 1, child.getFileNameWithoutExtension(), true, itemCount == currentIndex);
+            presetNames.set (itemCount, child.getFileNameWithoutExtension());
+            presetPaths.set (itemCount, child.getFullPathName());
+            ++itemCount;
+        }
+    }
+
+    ancestors.pop_back();
+}
+
+void PresetMenu::setPresetModified (bool isModified)
+{
+    modified = isModified;
+
+    const auto text = presetNames[currentIndex] + (modified ? "*" : "");
+    if (text != getText())
+        setText (text, juce::sendNotificationAsync);
+}
+
+juce::PopupMenu PresetMenu::createPopupMenu()
+{
+    juce::PopupMenu menu;
+    itemCount = 0;
+    presetPaths.clear();
+    presetNames.clear();
+    buildPresetMenu (menu, folder);
+
+    menu.addSeparator();
+    menu.addItem ("Open presets folder", [presetsFolder = folder]
+    {
+        if (auto dir = pathToFile (presetsFolder); dir.exists())
+            dir.revealToUser();
+    });
+
+    return menu;
+}
+
+void PresetMenu::showPopup()
+{
+    auto menu = createPopupMenu();
+    menu.setLookAndFeel (&getLookAndFeel());
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withItemThatMustBeVisible (currentIndex + 1)
+                             .withMinimumWidth (getWidth())
+                             .withMaximumNumColumns (1)
+                             .withStandardItemHeight (20);
+
+    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<PresetMenu> (this)] (int result)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->hidePopup();
+        safeThis->repaint();
+        safeThis->handlePopupResult (result);
+    });
+}
+
+void PresetMenu::handlePopupResult (int result)
+{
+    // 0: dismissed. "Open presets folder" carries an action and no result id (JUCE gives -1).
+    if (result <= 0)
+        return;
+
+    selectPosition (result - 1);
+}
+
+void PresetMenu::selectPosition (int position)
+{
+    currentIndex = position;
+    setText (presetNames[position], juce::sendNotificationAsync);
+}
+} // namespace brimlow

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+// The preset selector. A combo box whose popup is built from the presets folder tree on
+// every opening; its own item list stays empty, only its text shows the current preset.
+namespace brimlow
+{
+class PresetMenu : public juce::ComboBox
+{
+public:
+    PresetMenu();
+
+    // The menu ignores all keys: arrow and return keys neither change nor open it.
+    bool keyPressed (const juce::KeyPress&) override { return false; }
+    void showPopup() override;
+    juce::String getTooltip() override;
+
+    // folder := the argument, then a rescan into a menu that is thrown away.
+    void setPresetsFolder (const juce::String& newFolder);
+
+    // Adds the folder's presets and sub-menus to the menu and records them in the lists (recursive).
+    void buildPresetMenu (juce::PopupMenu& menu, const juce::String& folderToScan);
+
+    // Shows presetNames[currentIndex] with "*" when modified (asynchronous change notification,
+    // only when the text differs).
+    void setPresetModified (bool isModified);
+
+    // What showPopup shows: a fresh scan, a separator and "Open presets folder".
+    juce::PopupMenu createPopupMenu();
+
+    // The end of showPopup once the menu has closed: r > 0 selects position r - 1.
+    void handlePopupResult (int result);
+
+    // currentIndex := position and the text := its name, with an asynchronous change notification.
+    void selectPosition (int position);
+
+    juce::String getPresetName (int position) const { return presetNames[position]; }
+    juce::String getPresetPath (int position) const { return presetPaths[position]; }
+    int getNumPresets() const noexcept { return itemCount; }
+
+    int currentIndex = 1;
+    juce::String folder;
+    int itemCount = 0;
+    juce::StringArray presetPaths;
+    juce::StringArray presetNames;
+    bool modified = false;
+
+private:
+    void scanFolder (juce::PopupMenu& menu, const juce::String& folderToScan, std::vector<std::string>& ancestors);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetMenu)
+};
+} // namespace brimlow

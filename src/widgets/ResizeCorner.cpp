@@ -1,0 +1,28 @@
+#include "widgets/ResizeCorner.h"
+
+namespace brimlow
+{
+ResizeCorner::ResizeCorner (juce::Component* componentToResize,
+                                                          juce::ComponentBoundsConstrainer* constrainer)
+    : juce::ResizableCornerComponent (componentToResize, constrainer)
+{
+}
+
+void ResizeCorner::mouseEnter (const juce::MouseEvent&)
+{
+    if (getAlpha() != 1.0f)
+        setAlpha (1.0f);
+}
+
+void ResizeCorner::mouseExit (const juce::MouseEvent&)
+{
+    if (getAlpha() != 0.0f)
+        setAlpha (0.0f);
+}
+
+void ResizeCorner::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (auto* parent = getParentComponent())
+        parent->setBounds (parent->getX(), parent->getY(), defaultSize.width, defaultSize.height);
+}
+} // namespace brimlow

@@ -1,0 +1,222 @@
+#include "windows/SettingsPanel.h"
+
+#include "windows/SettingsDialogs.h"
+
+namespace brimlow
+{
+namespace
+{
+const juce::Colour white { 0xffffffffu };
+} // namespace
+
+FolderRow::FolderRow (SettingsDialogs& d) : dialogs (&d)
+{
+    label.setFont (juce::Font (15.0f, juce::Font::bold));
+    label.setColour (juce::Label::textColourId, white);
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setEditable (false, false, false);
+    addAndMakeVisible (label);
+
+    box.setMultiLine (false);
+    box.setReadOnly (true);
+    addAndMakeVisible (box);
+
+    browse.addListener (this);
+    addAndMakeVisible (browse);
+
+    setSize (rowWidth, rowHeight);
+}
+
+FolderRow::~FolderRow()
+{
+    browse.removeListener (this);
+}
+
+void FolderRow::setCaption (const juce::String& caption)
+{
+    label.setText (caption, juce::dontSendNotification);
+}
+
+void FolderRow::setPath (const juce::String& newPath)
+{
+    path = newPath;
+    box.setText (path, false);
+}
+
+void FolderRow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (SettingsPanel::backgroundColour));
+}
+
+void FolderRow::resized()
+{
+    label.setBounds (8, 8, 64, 24);
+    box.setBounds (80, 8, 240, 24);
+    browse.setBounds (336, 8, 31, 24);
+}
+
+void FolderRow::buttonClicked (juce::Button* button)
+{
+    if (button != &browse)
+        return;
+
+    // Starts in the home folder, whatever the row holds. Nothing is written until "Save".
+    dialogs->chooseFolder (chooserTitle, juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                           [row = juce::Component::SafePointer<FolderRow> (this)] (const juce::String& chosen)
+                           {
+                               if (row == nullptr)
+                                   return;
+
+                               const auto folder = folderSettingFromChosenPath (chosen);
+                               if (folder.isEmpty())
+                                   return; // not a usable folder: the row keeps what it had
+
+                               row->path = folder;
+                               row->box.setText (folder, true);
+                           });
+}
+
+SettingsPanel::SettingsPanel (PluginSettings& record, SettingsDialogs& d)
+    : settings (&record), settingsRow (d), presetsRow (d), samplesRow (d), irRow (d), dialogs (&d)
+{
+    setLookAndFeel (nullptr);
+
+    title.setText ("PATHS", juce::dontSendNotification);
+    title.setFont (juce::Font (12.0f, juce::Font::bold));
+    title.setJustificationType (juce::Justification::centred);
+    title.setColour (juce::Label::textColourId, white);
+    addAndMakeVisible (title);
+
+    note.setName ("noteLabel");
+    note.setText ("(Please restart the plugin after saving)", juce::dontSendNotification);
+    note.setFont (juce::Font (10.0f, juce::Font::italic));
+    note.setJustificationType (juce::Justification::centred);
+    note.setColour (juce::Label::textColourId, white);
+    addAndMakeVisible (note);
+
+    const std::pair<FolderRow*, std::pair<const char*, juce::String>> rows[] = {
+        { &settingsRow, { "Settings:", settings->settingsPath } },
+        { &presetsRow, { "Presets:", settings->presetsPath } },
+        { &samplesRow, { "Samples:", settings->samplesPath } },
+        { &irRow, { "IR:", settings->irFilesPath } },
+    };
+    for (const auto& [row, captionAndPath] : rows)
+    {
+        row->setCaption (captionAndPath.first);
+        row->setPath (captionAndPath.second);
+        addChildComponent (*row);
+    }
+
+    legacyToggle.setToggleState (settings->usingLegacyParameters, juce::dontSendNotification);
+    newsToggle.setToggleState (settings->newsfeedDisabled, juce::dontSendNotification);
+    addChildComponent (legacyToggle);
+    addChildComponent (newsToggle);
+
+    save.setName ("saveButton");
+    cancel.setName ("cancelButton");
+    for (auto* button : { &save, &cancel })
+    {
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+
+    applyShowFlags();
+    setSize (guiWidth, guiHeight);
+}
+
+SettingsPanel::~SettingsPanel()
+{
+    save.removeListener (this);
+    cancel.removeListener (this);
+}
+
+void SettingsPanel::applyShowFlags()
+{
+    settingsRow.setVisible (showSettingsPath);
+    presetsRow.setVisible (showPresetsPath);
+    samplesRow.setVisible (showSamplesPath);
+    irRow.setVisible (showIRPath);
+    legacyToggle.setVisible (showLegacyParameters);
+    newsToggle.setVisible (true);
+}
+
+void SettingsPanel::setDialogs (SettingsDialogs& newDialogs)
+{
+    dialogs = &newDialogs;
+    for (auto* row : { &settingsRow, &presetsRow, &samplesRow, &irRow })
+        row->setDialogs (newDialogs);
+}
+
+void SettingsPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+}
+
+void SettingsPanel::resized()
+{
+    const auto w = getWidth();
+    title.setBounds (0, 10, w, 15);
+    note.setBounds (0, 25, w, 15);
+
+    const int rowTops[] = { 50, 80, 140, 170 };
+    FolderRow* rows[] = { &settingsRow, &presetsRow, &samplesRow, &irRow };
+    for (int i = 0; i < 4; ++i)
+        rows[i]->setBounds (0, rowTops[i], rows[i]->getWidth(), rows[i]->getHeight());
+
+    legacyToggle.setBounds (10, 190, 200, 20);
+    newsToggle.setBounds (10, 220, 200, 20);
+    save.setBounds (110, 260, 80, 24);
+    cancel.setBounds (save.getX() + 90, 260, 80, 24);
+}
+
+void SettingsPanel::buttonClicked (juce::Button* button)
+{
+    if (button == &save)
+        saveAndClose();
+    else if (button == &cancel)
+        hideWindow(); // the rows and toggles keep what the user set, unsaved
+}
+
+void SettingsPanel::saveAndClose()
+{
+    const auto before = *settings;
+
+    settings->settingsPath = settingsRow.path;
+    settings->presetsPath = presetsRow.path;
+    settings->samplesPath = samplesRow.path;
+    settings->irFilesPath = irRow.path;
+    settings->newsfeedDisabled = newsToggle.getToggleState();
+    settings->usingLegacyParameters = legacyToggle.getToggleState();
+
+    if (! saveSettings (*settings))
+    {
+        // The record keeps mirroring the file; the window stays open with the user's choices.
+        *settings = before;
+        dialogs->showMessage (messageTitle, failedMessage, true);
+        return;
+    }
+
+    hideWindow();
+
+    // Only the presets folder applies at once (the preset menu rescans it); everything else is
+    // read when the plug-in starts.
+    const bool needsRestart = settings->settingsPath != before.settingsPath
+                              || settings->samplesPath != before.samplesPath
+                              || settings->irFilesPath != before.irFilesPath
+                              || settings->newsfeedDisabled != before.newsfeedDisabled
+                              || settings->usingLegacyParameters != before.usingLegacyParameters;
+    const bool presetsFolderChanged = settings->presetsPath != before.presetsPath;
+
+    dialogs->showMessage (messageTitle, needsRestart ? restartMessage : savedMessage, false);
+
+    if (presetsFolderChanged && onPresetsFolderChanged != nullptr)
+        onPresetsFolderChanged (settings->presetsPath);
+}
+
+void SettingsPanel::hideWindow()
+{
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->setVisible (false);
+}
+} // namespace brimlow

@@ -1,0 +1,70 @@
+#include "windows/SettingsWindow.h"
+
+namespace brimlow
+{
+SettingsDocumentWindow::SettingsDocumentWindow()
+    : juce::DocumentWindow ("Settings", juce::Colour (backgroundColour), juce::DocumentWindow::closeButton, true)
+{
+    setUsingNativeTitleBar (true);
+    setVisible (false);
+}
+
+void SettingsDocumentWindow::closeButtonPressed()
+{
+    setVisible (false);
+}
+
+SettingsWindow::SettingsWindow (juce::Component& e, PluginSettings& s)
+    : editor (e), settings (s), dialogs (std::make_unique<NativeSettingsDialogs>())
+{
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    window.reset();
+    content.reset();
+}
+
+void SettingsWindow::open()
+{
+    if (window == nullptr)
+    {
+        content = std::make_unique<SettingsPanel> (settings, *dialogs);
+        content->onPresetsFolderChanged = [this] (const juce::String& presetsPath)
+        {
+            if (onPresetsFolderChanged != nullptr)
+                onPresetsFolderChanged (presetsPath);
+        };
+        window = std::make_unique<SettingsDocumentWindow>();
+    }
+
+    window->setAlwaysOnTop (true);
+    window->setContentNonOwned (content.get(), true);
+    // Back to the content's own size, whatever a window manager made of the window meanwhile.
+    window->setContentComponentSize (SettingsPanel::guiWidth, SettingsPanel::guiHeight);
+    window->centreAroundComponent (&editor, window->getWidth(), window->getHeight());
+    window->setVisible (true);
+    window->toFront (true);
+}
+
+void SettingsWindow::close()
+{
+    if (window != nullptr)
+        window->setVisible (false);
+}
+
+bool SettingsWindow::isOpen() const
+{
+    return window != nullptr && window->isVisible();
+}
+
+void SettingsWindow::setDialogs (std::unique_ptr<SettingsDialogs> newDialogs)
+{
+    if (newDialogs == nullptr)
+        return;
+
+    dialogs = std::move (newDialogs);
+    if (content != nullptr)
+        content->setDialogs (*dialogs);
+}
+} // namespace brimlow

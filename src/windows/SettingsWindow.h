@@ -1,0 +1,61 @@
+#pragma once
+
+#include "windows/SettingsDialogs.h"
+#include "windows/SettingsPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The Settings window: a desktop window with a native title bar that edits the settings record.
+namespace brimlow
+{
+// The window itself: "Settings", grey, close button only. Closing it only hides it; nothing is saved.
+class SettingsDocumentWindow : public juce::DocumentWindow
+{
+public:
+    static constexpr juce::uint32 backgroundColour = 0xff808080;
+
+    SettingsDocumentWindow();
+    void closeButtonPressed() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsDocumentWindow)
+};
+
+// What the editor holds. The window and its content are made on the first open (never while the
+// editor is being built), then hidden and shown again, and destroyed with this holder.
+class SettingsWindow : public juce::Component
+{
+public:
+    SettingsWindow (juce::Component& editor, PluginSettings& settings);
+    ~SettingsWindow() override;
+
+    // Always on top, centred on the editor (again on every open), visible.
+    void open();
+    // Hides the window, as its close button does.
+    void close();
+    bool isOpen() const;
+
+    // The folder chooser and message boxes (JUCE's native ones unless replaced).
+    void setDialogs (std::unique_ptr<SettingsDialogs> newDialogs);
+
+    // Called after a successful save that changed the presets folder; the editor points its
+    // preset menu at the new folder.
+    std::function<void (const juce::String& presetsPath)> onPresetsFolderChanged;
+
+    // Both nullptr until the first open.
+    SettingsDocumentWindow* getWindow() const noexcept { return window.get(); }
+    SettingsPanel* getContent() const noexcept { return content.get(); }
+
+private:
+    juce::Component& editor;
+    PluginSettings& settings;
+    std::unique_ptr<SettingsDialogs> dialogs;
+    std::unique_ptr<SettingsPanel> content;               // declared before the window that shows it
+    std::unique_ptr<SettingsDocumentWindow> window;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsWindow)
+};
+} // namespace brimlow
