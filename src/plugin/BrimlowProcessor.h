@@ -1,13 +1,9 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
-#include "dsp/CircuitChannel.h"
-#include "dsp/ClipTableBank.h"
-#include "dsp/DryDelayLine.h"
-#include "dsp/Glide.h"
-#include "dsp/NoiseGate.h"
+#include "dsp/PedalEngine.h"
+#include "plugin/JuceOversampler.h"
 #include "plugin/PedalParameter.h"
 #include "news/NewsFeed.h"
 #include "storage/PresetSession.h"
@@ -60,7 +56,7 @@ public:
     //==============================================================================
     // For tests, before prepareToPlay: solve the clipper the exact (slow) way, the reference the fast
     // path is measured against.
-    void useExactCircuit (bool exact) { exactCircuit = exact; }
+    void useExactCircuit (bool exact) { engine.useExactCircuit (exact); }
 
     // State document shared by the host state and the preset files.
     void writeStateXml (juce::XmlElement& element) override;
@@ -111,58 +107,28 @@ public:
     bool newsEnabled = false;
     std::unique_ptr<brimlow::NewsFeed> newsfeed;
 
-    bool isHqActive() const noexcept { return hqActive; }
+    bool isHqActive() const noexcept { return engine.isHqActive(); }
 
 private:
-    // Circuit: parameters -> circuit values, the per-sample chain, and the design for a rate.
-    // Audio thread only (designCircuit also from prepareToPlay).
-    void updateFromParameters();
-    void processCircuit (juce::dsp::AudioBlock<float>& block);
-    void designCircuit (double designRate);
+    // The parameters into the engine's settings: HQ in every block, the rest when a write raised
+    // parametersChanged. Audio thread (and prepareToPlay).
+    void readSettings();
+    // What the engine did that the host and the editor are told: latency and circuit type.
+    void reportEngineState();
 
     void addParameters();
     // The state document, with or without the project's window size and HQ switch.
     void writeStateDocument (juce::XmlElement& element, bool withProjectSettings);
-    void processSlice (juce::AudioBuffer<float>& buffer, int start, int numSamples);
-    void blendDryAndWet (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
-    void applyNoiseGate (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
-    void declickSwitch (juce::AudioBuffer<float>& buffer, int start, int numSamples, int numChannels);
-    const brimlow::ClipTableBank& bankFor (double designRate) const;
-
     // Set by loadPresetFile while it applies a preset: presets never restore size or HQ.
     bool readingPresetFile = false;
-
-    // Until the first prepareToPlay designs the circuit.
-    bool firstPrepare = true;
 
     // When setStateInformation last ran: only a document read soon after restores size and HQ.
     juce::uint32 setStateTime = 0;
 
-    int lastAppliedCircuitType = -1;
-    bool hqActive = false;
-    bool redesignedSinceUpdate = false; // audio thread only
-
-    // Takes the step out of the output at an HQ switch (audio thread only).
-    bool switchDeclickPending = false;
-    int declickLength = 1, declickRemaining = 0;
-    std::array<float, 2> declickOffset {}, lastOutput {};
-
-    juce::dsp::Oversampling<float> oversampler;
-    std::array<brimlow::CircuitChannel, 2> channels;
-    std::array<brimlow::NoiseGate, 2> gates;
-    brimlow::ClipTableBank hostRateBank, doubleRateBank;
-    bool exactCircuit = false;
-
-    juce::AudioBuffer<float> dryBuffer;
-    std::array<brimlow::DryDelayLine, 2> dryDelayLines;
-    brimlow::Glide powerFade, mixFade;
-
-    float inputGain = 1.0f;
-    float outputGain = 1.0f;
-    bool gateEnabled = false;
-
-    double lastSampleRate = 44100.0;
-    int preparedBlockSize = 0;
+    JuceOversampler oversampler;
+    PedalEngine engine { oversampler };
+    PedalSettings settings;         // audio thread only
+    unsigned reportedTypeChanges = 0; // audio thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrimlowProcessor)
 };

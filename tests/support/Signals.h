@@ -8,36 +8,13 @@
 #include <random>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
-#endif
+#include "dsp/FlushDenormals.h"
 
 namespace brimlow::test
 {
 
 // Flush-to-zero and denormals-are-zero for a scope, as the plug-in runs its audio.
-class ScopedFlushDenormals
-{
-public:
-#if defined(__x86_64__) || defined(__i386__)
-    ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
-    ~ScopedFlushDenormals() { _mm_setcsr (saved); }
-
-private:
-    unsigned saved;
-#elif defined(__aarch64__)
-    ScopedFlushDenormals()
-    {
-        asm volatile ("mrs %0, fpcr" : "=r"(saved));
-        const std::uint64_t flushing = saved | (1ull << 24);
-        asm volatile ("msr fpcr, %0" : : "r"(flushing));
-    }
-    ~ScopedFlushDenormals() { asm volatile ("msr fpcr, %0" : : "r"(saved)); }
-
-private:
-    std::uint64_t saved;
-#endif
-};
+using brimlow::ScopedFlushDenormals;
 
 // Plucked-string-like test signal: decaying notes with a few partials over a little noise.
 inline std::vector<float> pluckedNotes (double rate, double seconds, float level = 0.5f, unsigned seed = 1)

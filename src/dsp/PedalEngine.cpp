@@ -1,0 +1,309 @@
+#include "dsp/PedalEngine.h"
+
+#include "dsp/FlushDenormals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimlow
+{
+
+PedalEngine::PedalEngine (Oversampler& oversamplerToUse) : oversampler (oversamplerToUse)
+{
+}
+
+void PedalEngine::prepare (double sampleRate, int maxBlockSize, const PedalSettings& settings)
+{
+    const int blockSize = std::max (1, maxBlockSize);
+    preparedBlockSize = blockSize;
+    for (auto& d : dry)
+        d.resize ((size_t) blockSize);
+    oversampler.prepare (blockSize);
+    hqLatency = oversampler.latency (hqFactor);
+
+    const bool rateChanged = sampleRate != hostRate;
+    hostRate = sampleRate;
+
+    // Everything a circuit-type or HQ switch can need is built here (or taken from the banks other
+    // instances share), so that a switch in process() only swaps prebuilt tables in.
+    // The channels point into the banks' tables, so new banks mean a new design.
+    const bool newBanks = rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit;
+    if (newBanks)
+    {
+        ClipTableBank* const banks[] = { &hostRateBank, &doubleRateBank };
+        const double rates[] = { sampleRate, hqFactor * sampleRate };
+        if (exactCircuit)
+            for (int b = 0; b < 2; ++b)
+                banks[b]->buildExact (rates[b]);
+        else
+            ClipTableBank::build (banks, rates, 2);
+    }
+    for (auto& line : dryDelayLines)
+        line.reserve ((int) millisecondsToSamples (10.0, hqFactor * sampleRate));
+
+    if (firstPrepare || newBanks)
+    {
+        design (hqActive ? hqFactor * hostRate : hostRate);
+        update (settings);
+        reset();
+        firstPrepare = false;
+    }
+}
+
+void PedalEngine::reset()
+{
+    oversampler.reset (hqFactor);
+}
+
+int PedalEngine::getLatencySamples() const
+{
+    return hqActive ? roundToInt (hqLatency) : 0;
+}
+
+//==============================================================================
+void PedalEngine::update (const PedalSettings& s)
+{
+    if (s.hq != hqActive)
+    {
+        hqActive = s.hq;
+        oversampler.reset (hqFactor);
+
+        // The Power and Mix blends carry on where they are: restarting them from the dry signal
+        // would make the output jump from wet to dry at the switch.
+        const auto power = powerFade.current, mix = mixFade.current;
+        design (hqActive ? hqFactor * hostRate : hostRate);
+        powerFade.current = power;
+        mixFade.current = mix;
+
+        // The oversampler starts from rest and the circuit fades in again, so the first output
+        // samples would jump away from the last ones; the next slice starts where this one ended.
+        switchDeclickPending = true;
+    }
+
+    // A redesign resets what the knobs set (stage gains, tone, gate threshold) to the design
+    // defaults, so it re-derives them whether or not the settings changed.
+    if (! redesignedSinceUpdate && s == applied)
+        return;
+    redesignedSinceUpdate = false;
+    applied = s;
+
+    powerFade.target = s.power;
+
+    if (s.circuitType != lastAppliedCircuitType)
+    {
+        const auto& bank = bankFor (channels[0].getDesignRate());
+        for (auto& channel : channels)
+            channel.applyCircuitType (s.circuitType, bank);
+
+        circuitType = s.circuitType;
+        lastAppliedCircuitType = s.circuitType;
+        ++typeChanges;
+
+        for (auto& channel : channels)
+            channel.armFadeIn();
+    }
+
+    for (auto& channel : channels)
+        channel.setKnobs (s.gain, s.tone, s.volume);
+
+    auto linearGain = [] (float dB) { return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB); };
+    inputGain = linearGain (s.inputGainDb);
+    outputGain = linearGain (s.outputGainDb);
+
+    gateEnabled = NoiseGate::isEnabledFor (s.gate);
+    const float threshold = NoiseGate::thresholdFor (s.gate);
+    for (auto& gate : gates)
+        gate.setThreshold (threshold);
+
+    mixFade.target = s.mix;
+}
+
+void PedalEngine::design (double designRate)
+{
+    const double rate = hqActive ? designRate / hqFactor : designRate;
+    const auto& bank = bankFor (designRate);
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        dryDelayLines[ch].design (designRate);
+        gates[ch].design (rate);
+        channels[ch].design (designRate, bank, circuitType);
+    }
+
+    powerFade.design (designRate);
+    mixFade.design (designRate);
+    redesignedSinceUpdate = true;
+}
+
+const ClipTableBank& PedalEngine::bankFor (double designRate) const
+{
+    return doubleRateBank.isBuiltFor (designRate) ? doubleRateBank : hostRateBank;
+}
+
+//==============================================================================
+void PedalEngine::process (const PedalSettings& settings, float* const* io, int numChannels, int numSamples)
+{
+    ScopedFlushDenormals noDenormals;
+
+    if (preparedBlockSize <= 0 || numSamples <= 0 || numChannels <= 0)
+        return;
+    numChannels = std::min (numChannels, 2);
+
+    // A non-finite sample from upstream would poison every filter and gate state for good, and an
+    // absurdly large one would overflow them on its way through. Far above anything a signal chain
+    // passes on (+60 dBFS), the input is held at a limit that keeps every stage finite and the dry
+    // share of the output bounded.
+    constexpr float inputLimit = 1000.0f;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* data = io[ch];
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = std::isfinite (data[i]) ? std::clamp (data[i], -inputLimit, inputLimit) : 0.0f;
+    }
+
+    // A block longer than announced in prepare is processed in slices of the prepared size, so
+    // nothing is ever reallocated here.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+        processSlice (settings, io, numChannels, start, std::min (preparedBlockSize, numSamples - start));
+}
+
+void PedalEngine::processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start,
+                                int numSamples)
+{
+    update (settings);
+
+    float* const block[2] = { io[0] + start, numChannels > 1 ? io[1] + start : nullptr };
+    for (int ch = 0; ch < numChannels; ++ch)
+        std::copy (block[ch], block[ch] + numSamples, dry[(size_t) ch].data());
+
+    runCircuit (block, numChannels, numSamples);
+    blendDryAndWet (block, numChannels, numSamples);
+
+    if (gateEnabled)
+        applyNoiseGate (block, numChannels, numSamples);
+
+    declickSwitch (block, numChannels, numSamples);
+}
+
+void PedalEngine::runCircuit (float* const* block, int numChannels, int numSamples)
+{
+    auto run = [this, numChannels] (float* const* samples, int n)
+    {
+        if (numChannels >= 2)
+            CircuitChannel::processStereo (channels[0], channels[1], samples[0], samples[1], n, inputGain, outputGain);
+        else
+            channels[0].process (samples[0], n, inputGain, outputGain);
+    };
+
+    if (hqActive)
+    {
+        // Only the channels the bus fills go through the circuit.
+        run (oversampler.up (hqFactor, block, numChannels, numSamples), numSamples * hqFactor);
+        oversampler.down (hqFactor, block, numChannels, numSamples);
+    }
+    else
+    {
+        run (block, numSamples);
+    }
+}
+
+// After an HQ switch the output would jump from its last sample to a new starting point. The
+// difference is taken off again, shrinking linearly to nothing over 10 ms, so that the switch is
+// heard as a short change of colour rather than a click.
+void PedalEngine::declickSwitch (float* const* block, int numChannels, int numSamples)
+{
+    if (switchDeclickPending)
+    {
+        switchDeclickPending = false;
+        declickLength = std::max (1, roundToInt (0.01 * hostRate));
+        declickRemaining = declickLength;
+        for (int ch = 0; ch < numChannels; ++ch)
+            declickOffset[(size_t) ch] = lastOutput[(size_t) ch] - block[ch][0];
+    }
+
+    const int n = std::min (numSamples, declickRemaining);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* out = block[ch];
+        const float step = declickOffset[(size_t) ch] / (float) declickLength;
+        for (int i = 0; i < n; ++i)
+            out[i] += step * (float) (declickRemaining - i);
+        lastOutput[(size_t) ch] = out[numSamples - 1];
+    }
+    declickRemaining -= n;
+}
+
+void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples)
+{
+    const float latency = hqLatency;
+    const float* dryIn[2] = { dry[0].data(), dry[1].data() };
+
+    // The two glides step once per sample whatever the channel count: their values go into a chunk
+    // first, then each channel blends on its own. Without HQ the dry signal needs no delay, and the
+    // delay lines are cleared by the design that every switch to HQ goes through, so they are only
+    // fed while HQ is on.
+    constexpr int chunk = 256;
+    float mixes[chunk], powers[chunk], delayed[2][chunk];
+    for (int offset = 0; offset < numSamples; offset += chunk)
+    {
+        const int n = std::min (chunk, numSamples - offset);
+        mixFade.fill (mixes, n);
+        powerFade.fill (powers, n);
+
+        const float* dryChunk[2] = { dryIn[0] + offset, dryIn[1] + offset };
+        if (hqActive)
+        {
+            float* const delayedDry[2] = { delayed[0], delayed[1] };
+            if (numChannels > 1)
+                DryDelayLine::processPair (dryDelayLines[0], dryDelayLines[1], dryChunk, delayedDry, n, latency);
+            else
+                dryDelayLines[0].process (dryChunk[0], delayedDry[0], n, latency);
+            dryChunk[0] = delayed[0];
+            dryChunk[1] = delayed[1];
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            float* o = out[ch] + offset;
+            const float* d = dryChunk[ch];
+            for (int i = 0; i < n; ++i)
+            {
+                const float dryValue = d[i];
+                const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dryValue;
+                o[i] = powers[i] * y + (1.0f - powers[i]) * dryValue;
+            }
+        }
+    }
+}
+
+void PedalEngine::applyNoiseGate (float* const* block, int numChannels, int numSamples)
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* out = block[ch];
+        const float* key = dry[(size_t) ch].data();
+        auto& gate = gates[(size_t) ch];
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = gate.process (gate.sidechain (key[i]), out[i]);
+    }
+}
+
+void PedalEngine::processBypassed (float* const* io, int numChannels, int numSamples)
+{
+    // While HQ reports a latency, the bypassed signal is delayed by it, through the same lines that
+    // delay the dry signal, so that switching bypass on or off neither jumps nor combs.
+    const int latency = getLatencySamples();
+    if (latency == 0 || preparedBlockSize <= 0)
+        return;
+
+    const auto delay = (float) latency;
+    for (int ch = 0; ch < std::min (numChannels, 2); ++ch)
+    {
+        float* data = io[ch];
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = std::isfinite (data[i]) ? data[i] : 0.0f;
+        dryDelayLines[(size_t) ch].process (data, data, numSamples, delay);
+    }
+}
+
+} // namespace brimlow

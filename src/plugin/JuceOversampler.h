@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dsp/Oversampler.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+namespace brimlow
+{
+// The engine's oversampler: the framework's half-band polyphase IIR stages, two channels, with
+// their fractional latency (the engine delays the dry path to match it).
+class JuceOversampler final : public Oversampler
+{
+public:
+    void prepare (int maxHostSamples) override;
+    void reset (int factor) override;
+    float latency (int factor) const override;
+    float* const* up (int factor, const float* const* in, int numChannels, int n) override;
+    void down (int factor, float* const* out, int numChannels, int n) override;
+
+private:
+    using Oversampling = juce::dsp::Oversampling<float>;
+    Oversampling& stagesFor (int factor);
+    const Oversampling& stagesFor (int factor) const;
+
+    Oversampling twice { 2, 1, Oversampling::filterHalfBandPolyphaseIIR, false, false };
+    std::array<float*, 2> upChannels {};
+};
+} // namespace brimlow
