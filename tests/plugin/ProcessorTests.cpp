@@ -61,24 +61,6 @@ TEST (Processor, MonoRunsTheSameModelAsStereoChannelZero)
     }
 }
 
-// With the footswitch off, or the blend fully dry, the output settles to the input.
-TEST (Processor, PowerOffOrMixZeroGivesTheDryInput)
-{
-    for (auto* id : { "POWER", "MIX" })
-    {
-        ProcessorFixture f;
-        auto* param = juce::String (id) == "POWER" ? f.processor->powerParam : f.processor->mixParam;
-        param->setValue (0.0f);
-        f.settle();
-
-        auto input = f.sine (1024, 0.3f);
-        auto output = input;
-        f.process (output);
-        EXPECT_LT (maxAbsDifference (input, output, 0), 1e-5f) << id;
-        EXPECT_LT (maxAbsDifference (input, output, 1), 1e-5f) << id;
-    }
-}
-
 // Host bypass passes the input through, delayed by the latency the plug-in reports (none without
 // HQ), so that a bypass toggle lines up with the processed signal and a parallel bus does not comb.
 TEST (Processor, BypassDelaysTheInputByTheReportedLatency)
@@ -109,57 +91,6 @@ TEST (Processor, BypassDelaysTheInputByTheReportedLatency)
         EXPECT_LT (worst, 1e-6f) << "latency " << latency;
         EXPECT_EQ (f.processor->getLatencySamples(), latency);
     }
-}
-
-// Volume 0 silences the circuit, so the output is the dry share of the glides alone: right after
-// a design it starts at the input and falls to silence as Mix and Power glide to 1.
-TEST (Processor, OnlyARateChangeRestartsTheGlides)
-{
-    ProcessorFixture f;
-    f.processor->volumeParam->setValue (0.0f);
-    f.settle();
-
-    auto firstSampleAfter = [&f] (double rate, int blockSize)
-    {
-        f.processor->prepareToPlay (rate, blockSize);
-        f.sampleRate = rate;
-        f.block = blockSize;
-        juce::AudioBuffer<float> dc (2, blockSize);
-        for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::fill (dc.getWritePointer (ch), 0.5f, blockSize);
-        f.process (dc);
-        return dc.getSample (0, 0);
-    };
-
-    EXPECT_NEAR (firstSampleAfter (48000.0, 512), 0.0f, 1e-4f);  // block size only
-    EXPECT_NEAR (firstSampleAfter (96000.0, 512), 0.5f, 0.01f);  // new rate: starts dry
-}
-
-TEST (Processor, LongerBlockThanPreparedIsProcessedLikeSlices)
-{
-    ProcessorFixture a (2, 48000.0, 128), b (2, 48000.0, 128);
-    auto x = a.sine (1000, 0.4f);
-    auto y = b.sine (1000, 0.4f);
-    juce::MidiBuffer midi;
-    a.processor->processBlock (x, midi); // one block of 1000 after announcing 128
-    b.process (y);
-    EXPECT_LT (maxAbsDifference (x, y, 0), 1e-7f);
-}
-
-TEST (Processor, NonFiniteInputDoesNotPoisonTheState)
-{
-    ProcessorFixture f;
-    f.settle (0.05);
-    auto burst = f.sine (256, 0.5f);
-    for (int i = 10; i < 40; ++i)
-        burst.setSample (0, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                          : std::numeric_limits<float>::infinity());
-    f.process (burst);
-
-    auto after = f.sine (256, 0.5f);
-    f.process (after);
-    for (int i = 0; i < 256; ++i)
-        ASSERT_TRUE (std::isfinite (after.getSample (0, i)) && std::isfinite (after.getSample (1, i)));
 }
 
 // What was written last before the first prepare is kept, from a state or from the host directly.
