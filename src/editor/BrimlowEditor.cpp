@@ -3,6 +3,8 @@
 #include "editor/LogoMenu.h"
 #include "resources/Resources.h"
 
+#include "BuildInfo.h"
+
 namespace brimlow
 {
 
@@ -81,7 +83,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
 
     addAndMakeVisible (pluginVersion);
     pluginVersion.setName ("pluginVersion");
-    pluginVersion.setText ("v" + juce::String (JucePlugin_VersionString), juce::dontSendNotification);
+    pluginVersion.setText ("v" + juce::String (buildInfo::version), juce::dontSendNotification);
     pluginVersion.setJustificationType (juce::Justification::centred);
     pluginVersion.setLookAndFeel (pluginLaf.get());
     pluginVersion.setColour (juce::Label::textColourId, cream);

@@ -22,4 +22,4 @@ brimlow_news_bytes(BRIMLOW_NEWS_CREDENTIAL_BYTES "${BRIMLOW_NEWS_CREDENTIAL}")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/NewsBuildSettings.h.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/news/NewsBuildSettings.h @ONLY)
-target_include_directories(brimlow_plugin_sources PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_include_directories(brimlow_news PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)

@@ -1,7 +1,7 @@
 // The state document: host projects and preset files share it.
 
 #include "plugin/BrimlowProcessor.h"
-#include "storage/StateDocumentNames.h"
+#include "state/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 #include <cmath>

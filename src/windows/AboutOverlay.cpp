@@ -2,11 +2,12 @@
 
 #include "resources/Resources.h"
 
+#include "BuildInfo.h"
+
 namespace brimlow
 {
 namespace
 {
-constexpr const char* buildIdentifier = "b0007.cb69c5c";
 constexpr const char* productName = "The Brimlow";
 const juce::Colour white { 0xffffffffu };
 
@@ -59,7 +60,7 @@ AboutPanel::~AboutPanel()
 
 juce::String AboutPanel::versionText()
 {
-    return juce::String ("v") + JucePlugin_VersionString + "\r\n(" + buildIdentifier + ")";
+    return juce::String ("v") + buildInfo::version + "\r\n(" + buildInfo::build + ")";
 }
 
 juce::String AboutPanel::productText()

@@ -21,7 +21,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // "v1.0.1\r\n(b0007.cb69c5c)": version and build of this plug-in.
+    // "v1.0.1\r\n(b0123.abcdef0)": version and build of this plug-in (see BuildInfo.h).
     static juce::String versionText();
     // Three paragraphs: what the product is, credits, where to get support.
     static juce::String productText();

@@ -1,8 +1,8 @@
 // Preset files, the preset menu and the preset flows.
 
 #include "StorageTestSupport.h"
-#include "storage/PresetMenu.h"
-#include "storage/PresetFlows.h"
+#include "editor/PresetMenu.h"
+#include "editor/PresetFlows.h"
 
 #include <deque>
 

@@ -3,6 +3,10 @@
 
 #include "windows/AboutOverlay.h"
 
+#include "BuildInfo.h"
+
+#include <regex>
+
 namespace brimlow::test
 {
 
@@ -41,7 +45,10 @@ TEST (AboutOverlay, TextsFontsAndStyles)
     AboutPanel panel;
 
     EXPECT_EQ (panel.title.getText(), "The Brimlow");
-    EXPECT_EQ (panel.version.getText(), "v1.0.1\r\n(b0007.cb69c5c)");
+    // The version and the build of this very build: "b" + commit count + "." + commit.
+    EXPECT_EQ (panel.version.getText(), juce::String ("v1.0.1\r\n(") + buildInfo::build + ")");
+    EXPECT_TRUE (std::regex_match (std::string (buildInfo::build), std::regex ("b[0-9]{4,}\\.([0-9a-f]{7,}|unknown)")))
+        << buildInfo::build;
     EXPECT_EQ (panel.version.getName(), "versionLabel");
     EXPECT_EQ (panel.content.getName(), "contentBox");
     EXPECT_EQ (panel.footer.getName(), "footerLabel");

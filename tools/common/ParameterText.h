@@ -3,7 +3,7 @@
 // The plug-in's parameters as the command-line tools read and write them: values written by a
 // person ("70", "-6 dB", "on", "Hot") and the normalised values the plug-in stores.
 
-#include "plugin/ParameterTable.h"
+#include "state/ParameterTable.h"
 
 #include <string>
 

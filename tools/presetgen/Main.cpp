@@ -8,7 +8,7 @@
 // without a column gets its default. One preset per row, written to "<name>.aup".
 
 #include "common/ParameterText.h"
-#include "storage/StateDocumentNames.h"
+#include "state/StateDocumentNames.h"
 
 #include <juce_core/juce_core.h>
 

@@ -4,7 +4,7 @@
 #include "common/ParameterText.h"
 #include "OutputFile.h"
 #include "Render.h"
-#include "storage/StateDocumentNames.h"
+#include "state/StateDocumentNames.h"
 
 #include <juce_events/juce_events.h>
 

@@ -5,7 +5,7 @@
 #include "Plot.h"
 #include "SignalAnalysis.h"
 #include "hostlib/PluginHost.h"
-#include "storage/StateDocumentNames.h"
+#include "state/StateDocumentNames.h"
 
 namespace brimlow
 {

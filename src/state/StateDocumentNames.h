@@ -1,7 +1,7 @@
 #pragma once
 
 // Names in the plug-in's state document, the XML that host projects and preset files hold.
-// The parameters' own attributes are named by attributeName() in plugin/ParameterTable.h.
+// The parameters' own attributes are named by attributeName() in state/ParameterTable.h.
 namespace brimlow::stateDocument
 {
 inline constexpr const char* tag = "TheBrimlow_Preset"; // root tag, compared ignoring case

@@ -1,4 +1,4 @@
-#include "plugin/ParameterTable.h"
+#include "state/ParameterTable.h"
 
 #include "dsp/CircuitComponents.h"
 

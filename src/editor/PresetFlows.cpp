@@ -1,7 +1,7 @@
-#include "storage/PresetFlows.h"
+#include "editor/PresetFlows.h"
 
 #include "storage/PresetFiles.h"
-#include "storage/StateDocumentNames.h"
+#include "state/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
 
 namespace brimlow

@@ -1,4 +1,4 @@
-#include "storage/PresetDialogs.h"
+#include "editor/PresetDialogs.h"
 
 namespace brimlow
 {

@@ -1,4 +1,4 @@
-#include "storage/PresetMenu.h"
+#include "editor/PresetMenu.h"
 
 #include "storage/PresetFiles.h"
 #include "storage/StorageFiles.h"

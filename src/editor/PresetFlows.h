@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/PresetMenu.h"
-#include "storage/PresetDialogs.h"
+#include "editor/PresetMenu.h"
+#include "editor/PresetDialogs.h"
 #include "storage/PresetSession.h"
 
 #include <memory>
