@@ -11,8 +11,9 @@ inline constexpr const char* majorVersion = "majorVersion";
 inline constexpr const char* minorVersion = "minorVersion";
 inline constexpr const char* revisionVersion = "revisionVersion";
 
-// Only in host projects, never in preset files.
-inline constexpr const char* width = "editorWidth";
-inline constexpr const char* height = "editorHeight";
+// Only in host projects, never in preset files. Stored names: they keep the names older versions
+// wrote, whatever the members holding these values are called now.
+inline constexpr const char* width = "newCurrentWidth";
+inline constexpr const char* height = "newCurrentHeight";
 inline constexpr const char* hq = "isHQ";
 } // namespace brimlow::stateDocument

@@ -77,7 +77,7 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
         { "presetName", "" }, { "majorVersion", "1" }, { "minorVersion", "0" }, { "revisionVersion", "0" },
         { "Power", "1" }, { "Gain", "0.5" }, { "Tone", "0.5" }, { "Volume", "0.5" }, { "InputGain", "0.5" },
         { "OutputGain", "0.5" }, { "Mix", "1" }, { "HQ", "0" }, { "NoiseGate", "0" }, { "CircuitType", "0" },
-        { "editorWidth", "700" }, { "editorHeight", "600" }, { "isHQ", "0" },
+        { "newCurrentWidth", "700" }, { "newCurrentHeight", "600" }, { "isHQ", "0" },
     };
     ASSERT_EQ (doc->getNumAttributes(), (int) std::size (expected));
     for (int i = 0; i < (int) std::size (expected); ++i)
@@ -87,7 +87,7 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
         EXPECT_DOUBLE_EQ (doc->getAttributeValue (i).getDoubleValue(), juce::String (expected[i].value).getDoubleValue());
     }
     EXPECT_EQ (doc->getStringAttribute ("CircuitType"), "0");
-    EXPECT_EQ (doc->getStringAttribute ("editorWidth"), "700");
+    EXPECT_EQ (doc->getStringAttribute ("newCurrentWidth"), "700");
 }
 
 // Save in one instance, restore in a fresh one before its first prepareToPlay.
@@ -130,7 +130,7 @@ TEST_F (StateDocument, SizeAndHqOnlyWithin200msOfSetStateInformation)
     setState (p, hostBlock (stateWith ({ { "Gain", "0.5" } }))); // now: setStateTime is recent
     juce::Thread::sleep (250);
 
-    p.readStateXml (stateWith ({ { "editorWidth", "1000" }, { "editorHeight", "900" }, { "isHQ", "1" },
+    p.readStateXml (stateWith ({ { "newCurrentWidth", "1000" }, { "newCurrentHeight", "900" }, { "isHQ", "1" },
                                  { "Gain", "0.7" } }));
     EXPECT_EQ (p.editorWidth, 700);
     EXPECT_EQ (p.editorHeight, 600);
@@ -141,12 +141,12 @@ TEST_F (StateDocument, SizeAndHqOnlyWithin200msOfSetStateInformation)
 TEST_F (StateDocument, APresetFileNeverRestoresSizeOrHq)
 {
     const auto preset = home.root.getChildFile ("Big.aup");
-    writePreset (preset, { { "presetName", "Big" }, { "Gain", "0.9" }, { "HQ", "1" }, { "editorWidth", "1400" },
-                           { "editorHeight", "1200" }, { "isHQ", "1" } });
+    writePreset (preset, { { "presetName", "Big" }, { "Gain", "0.9" }, { "HQ", "1" }, { "newCurrentWidth", "1400" },
+                           { "newCurrentHeight", "1200" }, { "isHQ", "1" } });
 
     BrimlowProcessor p;
     // Even right after a host state arrived, inside the 200 ms window.
-    setState (p, hostBlock (stateWith ({ { "editorWidth", "800" }, { "editorHeight", "650" } })));
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "800" }, { "newCurrentHeight", "650" } })));
     p.loadPresetFile (preset);
 
     EXPECT_EQ (p.editorWidth, 800);
@@ -172,15 +172,15 @@ TEST_F (StateDocument, WidthOrHeightBelowOneKeepsTheCurrentSize)
     BrimlowProcessor p;
     p.editorWidth = 800;
     p.editorHeight = 640;
-    setState (p, hostBlock (stateWith ({ { "editorWidth", "0" }, { "editorHeight", "650" } })));
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "0" }, { "newCurrentHeight", "650" } })));
     EXPECT_EQ (p.editorWidth, 800);
     EXPECT_EQ (p.editorHeight, 650);
 
-    setState (p, hostBlock (stateWith ({ { "editorWidth", "-3" }, { "editorHeight", "wide" } })));
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "-3" }, { "newCurrentHeight", "wide" } })));
     EXPECT_EQ (p.editorWidth, 800);
     EXPECT_EQ (p.editorHeight, 650);
 
-    setState (p, hostBlock (stateWith ({ { "editorWidth", "900px" } }))); // atoi: the leading number
+    setState (p, hostBlock (stateWith ({ { "newCurrentWidth", "900px" } }))); // atoi: the leading number
     EXPECT_EQ (p.editorWidth, 900);
 }
 
@@ -229,7 +229,7 @@ TEST_F (StateDocument, ForeignNumbersStayNormalised)
 TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
 {
     const auto good = hostBlock (stateWith ({ { "presetName", "Changed" }, { "Gain", "0.9" },
-                                              { "editorWidth", "1000" }, { "isHQ", "1" } }));
+                                              { "newCurrentWidth", "1000" }, { "isHQ", "1" } }));
 
     auto withByte = [] (juce::MemoryBlock block, size_t index, char value)
     {
@@ -322,7 +322,7 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
     auto whileWritingPreset = stateDocumentOf (p);
     p.writingUserPreset = false;
     ASSERT_NE (whileWritingPreset, nullptr);
-    EXPECT_EQ (whileWritingPreset->getIntAttribute ("editorWidth"), 900);
+    EXPECT_EQ (whileWritingPreset->getIntAttribute ("newCurrentWidth"), 900);
     EXPECT_TRUE (whileWritingPreset->hasAttribute ("isHQ"));
 
     std::atomic<bool> stop { false };
@@ -334,7 +334,7 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
             ASSERT_NE (document, nullptr);
             const auto name = document->getStringAttribute ("presetName");
             ASSERT_TRUE (name.isEmpty() || name == names[0] || name == names[1]);
-            ASSERT_TRUE (document->hasAttribute ("editorWidth"));
+            ASSERT_TRUE (document->hasAttribute ("newCurrentWidth"));
         }
     });
     for (int i = 0; i < 20000; ++i)

@@ -735,7 +735,7 @@ TEST (FactoryPresets, BankHasInitAndTwelveMoreAcrossTheThreeCircuitTypes)
         circuitTypes.insert (xml->getIntAttribute ("CircuitType", -1));
         // A preset never carries the host project's window size or HQ switch.
         EXPECT_FALSE (xml->hasAttribute ("isHQ"));
-        EXPECT_FALSE (xml->hasAttribute ("editorWidth"));
+        EXPECT_FALSE (xml->hasAttribute ("newCurrentWidth"));
     }
     EXPECT_EQ (circuitTypes, (std::set<int> { 0, 1, 2 }));
 }

@@ -290,8 +290,8 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     EXPECT_EQ (doc->getTagName(), "TheBrimlow_Preset");
     EXPECT_EQ (doc->getStringAttribute ("presetName"), "New Sound");
     EXPECT_FLOAT_EQ ((float) doc->getDoubleAttribute ("Gain"), 0.77f);
-    EXPECT_FALSE (doc->hasAttribute ("editorWidth"));
-    EXPECT_FALSE (doc->hasAttribute ("editorHeight"));
+    EXPECT_FALSE (doc->hasAttribute ("newCurrentWidth"));
+    EXPECT_FALSE (doc->hasAttribute ("newCurrentHeight"));
     EXPECT_FALSE (doc->hasAttribute ("isHQ"));
     EXPECT_TRUE (target.loadFileAsString().contains ("\r\n"));
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2)
@@ -420,7 +420,7 @@ TEST_F (Presets, InitPresetIsLoadedAtStartAndShownWithoutReloading)
 {
     writePresetWithGain (presets().getChildFile ("Factory/A.aup"), 0.9);
     writePreset (presets().getChildFile ("Factory/00 - INIT.aup"),
-                 { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "editorWidth", "1200" }, { "isHQ", "1" } });
+                 { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "newCurrentWidth", "1200" }, { "isHQ", "1" } });
     writePresetWithGain (presets().getChildFile ("User/00 - INIT.txt"), 0.9);
     makeProcessorAndEditor();
     EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Factory/00 - INIT.aup"));
