@@ -1,10 +1,10 @@
 #include "editor/PresetMenu.h"
 
+#include "storage/FolderListing.h"
 #include "storage/PresetFiles.h"
 #include "storage/StorageFiles.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace brimlow
 {
@@ -46,17 +46,18 @@ void PresetMenu::setPresetsFolder (const juce::String& newFolder)
     buildPresetMenu (thrownAway, folder);
 }
 
+// One walk through the tree: its bounds, its root and the folders it is in (canonical paths).
+struct PresetMenu::Walk
+{
+    FolderWalkLimits limits;
+    std::string root;
+    std::vector<std::string> ancestors;
+};
+
 void PresetMenu::buildPresetMenu (juce::PopupMenu& menu, const juce::String& folderToScan)
 {
-    std::vector<std::string> ancestors;
-    scanFolder (menu, folderToScan, ancestors);
-}
-
-void PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::String& folderToScan,
-                                std::vector<std::string>& ancestors)
-{
-    // An empty presetsPath gives an empty menu ; adding the "/"
-    // first would scan the root of the file system.
+    // An empty presetsPath gives an empty menu; adding the "/" first would scan the root of the
+    // file system.
     if (folderToScan.isEmpty())
         return;
 
@@ -68,34 +69,44 @@ void PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::String& folderTo
     if (! dir.isDirectory())
         return;
 
-    // A folder link that leads back to a folder being scanned is listed but not entered again.
-    std::error_code error;
-    const auto canonical = std::filesystem::canonical (dir.getFullPathName().toStdString(), error).string();
-    if (error || std::find (ancestors.begin(), ancestors.end(), canonical) != ancestors.end())
+    Walk walk;
+    walk.root = canonicalPath (dir);
+    if (walk.root.empty())
         return;
-    ancestors.push_back (canonical);
 
-    auto children = dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
-    std::stable_sort (children.begin(), children.end(), NaturalPathComparator());
+    walk.ancestors.push_back (walk.root);
+    scanFolder (menu, dir, 1, walk);
+}
+
+void PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& dir, int depth, Walk& walk)
+{
+    auto children = listFolder (dir, walk.limits);
+    std::stable_sort (children.begin(), children.end(),
+                      [] (const FolderEntry& a, const FolderEntry& b) { return NaturalPathComparator() (a.file, b.file); });
 
     for (const auto& child : children)
     {
-        if (child.isDirectory())
+        if (child.isFolder)
         {
+            // A folder the walk may not enter (too deep, or a link that leaves the tree or leads
+            // back up) is listed, empty.
             juce::PopupMenu subMenu;
-            scanFolder (subMenu, child.getFullPathName(), ancestors);
-            menu.addSubMenu (child.getFileName(), subMenu, true);
+            if (mayEnterFolder (child, depth, walk.root, walk.ancestors))
+            {
+                walk.ancestors.push_back (canonicalPath (child.file));
+                scanFolder (subMenu, child.file, depth + 1, walk);
+                walk.ancestors.pop_back();
+            }
+            menu.addSubMenu (child.file.getFileName(), subMenu, true);
         }
-        else if (child.hasFileExtension (presetFileExtension))
+        else if (child.file.hasFileExtension (presetFileExtension))
         {
-            menu.addItem (itemCount + 1, child.getFileNameWithoutExtension(), true, itemCount == currentIndex);
-            presetNames.set (itemCount, child.getFileNameWithoutExtension());
-            presetPaths.set (itemCount, child.getFullPathName());
+            menu.addItem (itemCount + 1, child.file.getFileNameWithoutExtension(), true, itemCount == currentIndex);
+            presetNames.set (itemCount, child.file.getFileNameWithoutExtension());
+            presetPaths.set (itemCount, child.file.getFullPathName());
             ++itemCount;
         }
     }
-
-    ancestors.pop_back();
 }
 
 void PresetMenu::setPresetModified (bool isModified)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
     bool modified = false;
 
 private:
-    void scanFolder (juce::PopupMenu& menu, const juce::String& folderToScan, std::vector<std::string>& ancestors);
+    struct Walk;
+    void scanFolder (juce::PopupMenu& menu, const juce::File& dir, int depth, Walk& walk);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetMenu)
 };

@@ -1,5 +1,6 @@
 #include "storage/PresetFiles.h"
 
+#include "storage/FolderListing.h"
 #include "storage/StorageFiles.h"
 
 namespace brimlow
@@ -10,10 +11,20 @@ juce::File findStartupPreset (const juce::String& presetsPath)
     if (! presetsFolder.isDirectory())
         return {};
 
-    for (const auto& folder : presetsFolder.findChildFiles (juce::File::findDirectories, false, "*"))
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-            if (file.hasFileExtension (presetFileExtension) && file.getFileNameWithoutExtension() == startupPresetName)
-                return file;
+    const auto root = canonicalPath (presetsFolder);
+    const std::vector<std::string> ancestors { root };
+    FolderWalkLimits limits;
+
+    for (const auto& folder : listFolder (presetsFolder, limits))
+    {
+        if (! mayEnterFolder (folder, 1, root, ancestors))
+            continue;
+
+        for (const auto& file : listFolder (folder.file, limits))
+            if (! file.isFolder && file.file.hasFileExtension (presetFileExtension)
+                && file.file.getFileNameWithoutExtension() == startupPresetName)
+                return file.file;
+    }
 
     return {};
 }
