@@ -43,16 +43,7 @@ juce::Array<NewsCacheEntry> read (const juce::File& cacheFile)
     if (! exists (cacheFile))
         return entries;
 
-    juce::FileInputStream in (cacheFile);
-    juce::MemoryBlock text;
-
-    if (! in.openedOk() || in.readIntoMemoryBlock (text, maxFileBytes + 1) > (size_t) maxFileBytes)
-        return entries;
-
-    if (! isStrictUtf8 (static_cast<const char*> (text.getData()), text.getSize()))
-        return entries;
-
-    const auto root = parseWellFormedXml (text.toString());
+    const auto root = parseWellFormedXmlFile (cacheFile);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("NEWSFEED"))
         return entries;

@@ -8,8 +8,6 @@ namespace brimlow
 // newsID, newsRead and isForThisPlugin.
 namespace newscache
 {
-constexpr std::int64_t maxFileBytes = 1024 * 1024; // a larger cache reads as holding no entries
-
 // The cache file in a settings folder; File() unless the folder is an absolute path.
 juce::File fileIn (const juce::String& settingsPath);
 
@@ -23,7 +21,7 @@ bool write (const juce::File& cacheFile, const juce::Array<NewsItem>& items, boo
 
 // The entries of an existing cache file in document order: root and child tags in any letter
 // case, newsID read like atoi, the flags as XML booleans. A file that does not parse, has
-// another root or exceeds maxFileBytes holds no entries.
+// another root, is not a regular file or exceeds maxReadFileBytes holds no entries.
 juce::Array<NewsCacheEntry> read (const juce::File& cacheFile);
 } // namespace newscache
 } // namespace brimlow

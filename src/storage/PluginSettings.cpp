@@ -137,7 +137,9 @@ void loadSettings (PluginSettings& settings, juce::File& currentPresetFile, int 
     }
     else
     {
-        const auto text = settingsFile.loadFileAsString();
+        // A FIFO, a device or a huge file in its place reads as an unreadable file.
+        juce::String text;
+        readTextFile (settingsFile, text);
 
         if (rootTagInText (text).equalsIgnoreCase (PluginSettings::legacyRootTag))
         {

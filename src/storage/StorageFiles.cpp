@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brimlow
 {
@@ -208,12 +211,75 @@ std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text)
     return element;
 }
 
+bool readSmallRegularFile (const juce::File& file, juce::MemoryBlock& contents)
+{
+    contents.reset();
+    if (file == juce::File())
+        return false;
+
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+
+    struct stat info {};
+    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size >= 0
+              && (std::size_t) info.st_size <= maxReadFileBytes;
+
+    // Read up to one byte past the cap: a file that grew since fstat is refused too.
+    if (ok)
+        contents.setSize (maxReadFileBytes + 1);
+
+    std::size_t total = 0;
+    while (ok && total <= maxReadFileBytes)
+    {
+        const auto n = ::read (fd, static_cast<char*> (contents.getData()) + total, maxReadFileBytes + 1 - total);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ok = n == 0;
+            break;
+        }
+        total += (std::size_t) n;
+    }
+
+    ::close (fd);
+    ok = ok && total <= maxReadFileBytes;
+    contents.setSize (ok ? total : 0);
+    return ok;
+}
+
+bool readTextFile (const juce::File& file, juce::String& text)
+{
+    text.clear();
+    juce::MemoryBlock bytes;
+    if (! readSmallRegularFile (file, bytes))
+        return false;
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    const auto* start = reinterpret_cast<const juce::uint8*> (data);
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (start)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (start)))
+    {
+        text = juce::String::createStringFromData (data, (int) size);
+        return true;
+    }
+
+    if (! isStrictUtf8 (data, size))
+        return false;
+
+    text = juce::String::fromUTF8 (data, (int) size);
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseWellFormedXmlFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::String text;
+    if (! readTextFile (file, text))
         return nullptr;
 
-    return parseWellFormedXml (file.loadFileAsString());
+    return parseWellFormedXml (text);
 }
 
 bool writeXmlFileSafely (const juce::XmlElement& element, const juce::File& file)

@@ -45,7 +45,21 @@ juce::String textFromRootElement (const juce::String& text);
 // and any entity other than the five named ones and character numbers.
 std::unique_ptr<juce::XmlElement> parseWellFormedXml (const juce::String& text);
 
-// The same for a file's contents; nullptr when the file cannot be read.
+// Files read here are small: a settings file, a preset, the news cache.
+inline constexpr std::size_t maxReadFileBytes = 1024 * 1024;
+
+// The whole contents of a regular file of at most maxReadFileBytes. The file is opened without
+// blocking and checked before anything is read: a FIFO named like one of our files would hang
+// the caller, and a link to /dev/zero or a file of gigabytes would exhaust memory. False for
+// anything else (missing, a folder, a FIFO, a device, a link to one of those, a larger file, a
+// read error).
+bool readSmallRegularFile (const juce::File& file, juce::MemoryBlock& contents);
+
+// The text of such a file: UTF-8 (strict, see isStrictUtf8), or UTF-16 with a byte order mark.
+// False when the file cannot be read as above or its bytes are neither.
+bool readTextFile (const juce::File& file, juce::String& text);
+
+// The same for a file's contents; nullptr when the file cannot be read (see readTextFile).
 std::unique_ptr<juce::XmlElement> parseWellFormedXmlFile (const juce::File& file);
 
 // Writes the element with JUCE's default text format (UTF-8 declaration, 60-column wrap, "\r\n").

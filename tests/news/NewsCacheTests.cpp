@@ -5,6 +5,7 @@
 
 #include "news/NewsFeed.h"
 #include "news/NewsCache.h"
+#include "storage/StorageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST (NewsCache, oversizedOrInvalidCacheReadsAsEmpty)
 
     std::string big ("<NEWSFEED>");
 
-    while (big.size() <= (size_t) newscache::maxFileBytes)
+    while (big.size() <= (size_t) maxReadFileBytes)
         big += "<NEWS_ITEM newsID=\"1\" newsRead=\"1\" isForThisPlugin=\"0\"/>";
 
     big += "</NEWSFEED>";
