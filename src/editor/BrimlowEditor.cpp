@@ -1,5 +1,6 @@
 #include "editor/BrimlowEditor.h"
 
+#include "editor/DesktopOpener.h"
 #include "editor/LogoMenu.h"
 #include "resources/Resources.h"
 
@@ -43,7 +44,9 @@ void setButtonFont (brimlow::FlatButton& button, const juce::Font& font)
 BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     : AudioProcessorEditor (p),
       processor (p),
-      browser (seams.browser != nullptr ? std::move (seams.browser) : std::make_unique<brimlow::SystemBrowserLauncher>()),
+      browser (seams.browser != nullptr ? std::move (seams.browser)
+                                        : std::make_unique<brimlow::SystemBrowserLauncher> (
+                                            [this] (const juce::String& message) { presetFlows.reportError ("Open web page", message); })),
       settingsWindow (*this, p.pluginSettings),
       presetFlows (p, presetMenu,
                    seams.dialogs != nullptr ? std::move (seams.dialogs) : std::make_unique<brimlow::NativePresetDialogs>())
@@ -69,6 +72,11 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     brimlow::logoMenu::addItems (logoMenu);
 
     presetMenu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    presetMenu.onOpenFolder = [this] (const juce::File& folder)
+    {
+        if (const auto result = brimlow::openWithDesktop (folder.getFullPathName()); result != brimlow::OpenResult::started)
+            presetFlows.reportError ("Open presets folder", brimlow::describeOpenFailure (result));
+    };
     addAndMakeVisible (presetMenu);
     presetMenu.setName ("presetMenu");
     presetMenu.addListener (this);
@@ -349,7 +357,7 @@ void BrimlowEditor::logoMenuChosen (int itemId)
 
     if (const auto address = item::webAddressFor (itemId); address.isNotEmpty())
     {
-        browser->openWebPage (address); // a browser that cannot be launched is not reported
+        browser->openWebPage (address); // a browser that cannot be launched reports itself
         return;
     }
 

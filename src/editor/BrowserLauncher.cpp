@@ -1,10 +1,17 @@
 #include "editor/BrowserLauncher.h"
 
+#include "editor/DesktopOpener.h"
+
 namespace brimlow
 {
 std::function<void (const juce::String&)> BrowserLauncher::asCallback()
 {
     return [this] (const juce::String& address) { openWebPage (address); };
+}
+
+SystemBrowserLauncher::SystemBrowserLauncher (std::function<void (const juce::String&)> report)
+    : reportFailure (std::move (report))
+{
 }
 
 bool SystemBrowserLauncher::openWebPage (const juce::String& address)
@@ -13,7 +20,10 @@ bool SystemBrowserLauncher::openWebPage (const juce::String& address)
     if (safe.isEmpty())
         return false;
 
-    // Without parsing: the framework's parser would decode the query and the anchor again.
-    return juce::URL::createWithoutParsing (safe).launchInDefaultBrowser();
+    const auto result = openWithDesktop (safe);
+    if (result != OpenResult::started && reportFailure != nullptr)
+        reportFailure (describeOpenFailure (result));
+
+    return result == OpenResult::started;
 }
 } // namespace brimlow

@@ -22,10 +22,15 @@ public:
     std::function<void (const juce::String&)> asCallback();
 };
 
-// The system's default browser, through the framework.
+// The system's default browser, through the desktop's opener (no shell). A failure to start it
+// is told to reportFailure, with a message for the user.
 class SystemBrowserLauncher final : public BrowserLauncher
 {
 public:
+    explicit SystemBrowserLauncher (std::function<void (const juce::String& message)> reportFailure = {});
     bool openWebPage (const juce::String& address) override;
+
+private:
+    std::function<void (const juce::String&)> reportFailure;
 };
 } // namespace brimlow

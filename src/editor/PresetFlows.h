@@ -34,6 +34,9 @@ public:
     void revertCurrentPreset();   // resetButton: OK/Cancel box, reload the shown preset's file
     void markModified();          // the sound changed: presetModified and the "*" mark
 
+    // Tells the user of a failure, through the flows' dialogs.
+    void reportError (const juce::String& title, const juce::String& message) { dialogs->showError (title, message); }
+
     // Position of previous/next in a list of n presets from position i; -1: nothing.
     static int previousPosition (int i, int n);
     static int nextPosition (int i, int n);

@@ -127,10 +127,10 @@ juce::PopupMenu PresetMenu::createPopupMenu()
     buildPresetMenu (menu, folder);
 
     menu.addSeparator();
-    menu.addItem ("Open presets folder", [presetsFolder = folder]
+    menu.addItem ("Open presets folder", [presetsFolder = folder, open = onOpenFolder]
     {
-        if (auto dir = pathToFile (presetsFolder); dir.exists())
-            dir.revealToUser();
+        if (auto dir = pathToFile (presetsFolder); dir.isDirectory() && open != nullptr)
+            open (dir);
     });
 
     return menu;

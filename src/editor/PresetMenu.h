@@ -43,6 +43,9 @@ public:
     juce::String getPresetPath (int position) const { return presetPaths[position]; }
     int getNumPresets() const noexcept { return itemCount; }
 
+    // The action of "Open presets folder", with the menu's folder; nothing happens while empty.
+    std::function<void (const juce::File& folder)> onOpenFolder;
+
     int currentIndex = 1;
     juce::String folder;
     int itemCount = 0;

@@ -18,6 +18,7 @@ struct DeferredDialogs : brimlow::PresetDialogs
     struct Pending
     {
         juce::StringArray asked;
+        juce::StringArray errors;
         std::function<void (const juce::File&)> chosen;
         std::function<void (bool)> answered;
     };
@@ -36,6 +37,11 @@ struct DeferredDialogs : brimlow::PresetDialogs
     {
         pending->asked.add ("box:" + title + "|" + message);
         pending->answered = std::move (onAnswer);
+    }
+
+    void showError (const juce::String& title, const juce::String& message) override
+    {
+        pending->errors.add (title + "|" + message);
     }
 
     std::shared_ptr<Pending> pending;
