@@ -1,6 +1,8 @@
-// Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on,
-// blocks of 64 and 512; the same per mono frame (a mono bus runs one channel); the block in which a
-// type or HQ switch happens; silence against signal; the cost of prepareToPlay.
+// Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on (2x),
+// blocks of 32, 64, 128 and 512; the same per mono frame (a mono bus runs one channel); each HQ
+// factor; the block in which a type or HQ switch happens; silence against signal; the cost of
+// prepareToPlay. Small blocks are timed in runs of 2048 frames, so that reading the clock (a system
+// call) is not counted as the block's own cost.
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/BrimlowProcessor.h"
@@ -23,14 +25,17 @@ constexpr double rate = 48000.0;
 
 struct Rig
 {
-    Rig (int blockSize, int type, bool hq, int channels = 2) : block (blockSize), buffer (channels, blockSize)
+    // hqFactor 0 is HQ off.
+    Rig (int blockSize, int type, int hqFactor, int channels = 2) : block (blockSize), buffer (channels, blockSize)
     {
         if (channels == 1)
             processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
         // The first prepare announces the defaults, so the settings come after it.
         processor.prepareToPlay (rate, blockSize);
         setParameterRealValue (*processor.circuitTypeParam, (float) type);
-        processor.hqParam->setValue (hq ? 1.0f : 0.0f);
+        processor.hqParam->setValue (hqFactor != 0 ? 1.0f : 0.0f);
+        if (hqFactor != 0)
+            processor.setHqFactor (hqFactor);
     }
 
     // A guitar-like signal at DI level: a decaying chord of three partials.
@@ -60,6 +65,20 @@ struct Rig
         return threadSeconds() - start;
     }
 
+    // Blocks in a run of at least 2048 frames, each filled before it is processed (the fill is
+    // counted, a few ns per frame); returns the run's time and its number of blocks.
+    double timeRun (bool silent, int& blocks)
+    {
+        blocks = std::max (1, 2048 / block);
+        const double start = threadSeconds();
+        for (int b = 0; b < blocks; ++b)
+        {
+            fill (silent);
+            processor.processBlock (buffer, midi);
+        }
+        return threadSeconds() - start;
+    }
+
     BrimlowProcessor processor;
     int block;
     juce::AudioBuffer<float> buffer;
@@ -77,17 +96,18 @@ void setCounters (benchmark::State& state, int block, double seconds, double blo
 void steady (benchmark::State& state, bool silent, int channels = 2)
 {
     const int block = (int) state.range (0);
-    Rig rig (block, (int) state.range (1), state.range (2) != 0, channels);
+    Rig rig (block, (int) state.range (1), (int) state.range (2), channels);
     for (int i = 0; i < 50; ++i)
         rig.timeOneBlock (silent);
 
     double total = 0.0, blocks = 0.0;
     for (auto _ : state)
     {
-        const double t = rig.timeOneBlock (silent);
+        int n = 0;
+        const double t = rig.timeRun (silent, n);
         state.SetIterationTime (t);
         total += t;
-        blocks += 1.0;
+        blocks += n;
     }
     setCounters (state, block, total, blocks);
 }
@@ -101,7 +121,7 @@ void BM_MonoSignal (benchmark::State& state) { steady (state, false, 1); }
 void switchBlock (benchmark::State& state, bool hqSwitch)
 {
     const int block = (int) state.range (0);
-    Rig rig (block, 0, false);
+    Rig rig (block, 0, 0);
     for (int i = 0; i < 50; ++i)
         rig.timeOneBlock();
 
@@ -182,15 +202,22 @@ void BM_Prepare (benchmark::State& state)
 }
 } // namespace
 
+// hq is the HQ factor, 0 for HQ off.
 BENCHMARK (BM_Signal)
     ->ArgNames ({ "block", "type", "hq" })
-    ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0, 1 } })
+    ->ArgsProduct ({ { 32, 64, 128, 512 }, { 0, 1, 2 }, { 0, 2 } })
+    ->ArgsProduct ({ { 512 }, { 0 }, { 4, 8, 16 } })
     ->UseManualTime();
 BENCHMARK (BM_MonoSignal)
     ->ArgNames ({ "block", "type", "hq" })
-    ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0, 1 } })
+    ->ArgsProduct ({ { 32, 64, 128, 512 }, { 0, 1, 2 }, { 0, 2 } })
+    ->ArgsProduct ({ { 512 }, { 0 }, { 4, 8, 16 } })
     ->UseManualTime();
-BENCHMARK (BM_Silence)->ArgNames ({ "block", "type", "hq" })->ArgsProduct ({ { 512 }, { 0, 1, 2 }, { 0 } })->UseManualTime();
+BENCHMARK (BM_Silence)
+    ->ArgNames ({ "block", "type", "hq" })
+    ->ArgsProduct ({ { 64, 512 }, { 0, 1, 2 }, { 0 } })
+    ->ArgsProduct ({ { 512 }, { 0 }, { 2, 16 } })
+    ->UseManualTime();
 BENCHMARK (BM_TypeSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
 BENCHMARK (BM_HqSwitchBlock)->ArgNames ({ "block" })->Arg (64)->Arg (512)->UseManualTime();
 BENCHMARK (BM_Prepare)->ArgNames ({ "first0_shared1_rateChange2_solved3" })->DenseRange (0, 3)->UseManualTime()->Iterations (20);

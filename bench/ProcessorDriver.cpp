@@ -1,6 +1,7 @@
 // Runs the processor over a fixed signal without timing, for instruction counts under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='BrimlowProcessor::processBlock*'
 //            build/bench/bench/processor_driver TYPE HQ BLOCKS [CHANNELS]
+// HQ: 0 off, 1 on at 2x, or the HQ factor (2, 4, 8, 16).
 // Instructions inside processBlock divided by BLOCKS * 512 give the cost per frame (stereo, or mono
 // with CHANNELS 1).
 
@@ -16,7 +17,7 @@ using brimlow::BrimlowProcessor;
 int main (int argc, char** argv)
 {
     const int type = argc > 1 ? std::atoi (argv[1]) : 0;
-    const bool hq = argc > 2 && std::atoi (argv[2]) != 0;
+    const int hq = argc > 2 ? std::atoi (argv[2]) : 0;
     const int blocks = argc > 3 ? std::atoi (argv[3]) : 200;
     const int channels = argc > 4 && std::atoi (argv[4]) == 1 ? 1 : 2;
     constexpr int block = 512;
@@ -29,7 +30,9 @@ int main (int argc, char** argv)
         processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
     processor.prepareToPlay (rate, block);
     setParameterRealValue (*processor.circuitTypeParam, (float) type);
-    processor.hqParam->setValue (hq ? 1.0f : 0.0f);
+    processor.hqParam->setValue (hq != 0 ? 1.0f : 0.0f);
+    if (hq > 1)
+        processor.setHqFactor (hq);
 
     juce::AudioBuffer<float> buffer (channels, block);
     juce::MidiBuffer midi;
@@ -47,6 +50,6 @@ int main (int argc, char** argv)
         processor.processBlock (buffer, midi);
         sum += (double) buffer.getSample (0, block - 1);
     }
-    std::printf ("type %d hq %d blocks %d checksum %.9g\n", type, hq ? 1 : 0, blocks, sum);
+    std::printf ("type %d hq %d blocks %d checksum %.9g\n", type, hq, blocks, sum);
     return 0;
 }

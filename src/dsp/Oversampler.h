@@ -6,6 +6,19 @@
 
 namespace brimlow
 {
+// The factors an oversampler serves: the circuit at 2, 4, 8 or 16 times the host rate.
+inline constexpr int oversamplingFactors[] = { 2, 4, 8, 16 };
+inline constexpr int maxOversamplingFactor = 16;
+
+// The factor's place in oversamplingFactors, or -1 for any other number.
+constexpr int oversamplingFactorIndex (int factor)
+{
+    for (int i = 0; i < 4; ++i)
+        if (oversamplingFactors[i] == factor)
+            return i;
+    return -1;
+}
+
 class Oversampler
 {
 public:

@@ -14,12 +14,15 @@ PedalEngine::PedalEngine (Oversampler& oversamplerToUse) : oversampler (oversamp
 
 void PedalEngine::prepare (double sampleRate, int maxBlockSize, const PedalSettings& settings)
 {
+    const std::lock_guard<std::mutex> lock (bankLock);
+
     const int blockSize = std::max (1, maxBlockSize);
     preparedBlockSize = blockSize;
     for (auto& d : dry)
         d.resize ((size_t) blockSize);
     oversampler.prepare (blockSize);
-    hqLatency = oversampler.latency (hqFactor);
+    for (size_t i = 0; i < hqLatencies.size(); ++i)
+        hqLatencies[i] = oversampler.latency (oversamplingFactors[i]);
 
     const bool rateChanged = sampleRate != hostRate;
     hostRate = sampleRate;
@@ -30,20 +33,28 @@ void PedalEngine::prepare (double sampleRate, int maxBlockSize, const PedalSetti
     const bool newBanks = rateChanged || ! hostRateBank.isBuiltFor (sampleRate) || hostRateBank.isExact() != exactCircuit;
     if (newBanks)
     {
-        ClipTableBank* const banks[] = { &hostRateBank, &doubleRateBank };
-        const double rates[] = { sampleRate, hqFactor * sampleRate };
+        // The host rate and 2x come together (the plug-in carries both for the common rates); the
+        // higher factors' tables are for the old rate now.
+        ClipTableBank* const banks[] = { &hostRateBank, &hqBanks[0] };
+        const double rates[] = { sampleRate, 2.0 * sampleRate };
         if (exactCircuit)
             for (int b = 0; b < 2; ++b)
                 banks[b]->buildExact (rates[b]);
         else
             ClipTableBank::build (banks, rates, 2);
+        hqBankReady[0] = true;
+        for (size_t i = 1; i < hqBankReady.size(); ++i)
+            hqBankReady[i] = false;
     }
+    const int factorIndex = std::max (0, oversamplingFactorIndex (settings.hqFactor));
+    buildHqBank (factorIndex);
     for (auto& line : dryDelayLines)
-        line.reserve ((int) millisecondsToSamples (10.0, hqFactor * sampleRate));
+        line.reserve ((int) millisecondsToSamples (10.0, maxOversamplingFactor * sampleRate));
 
     if (firstPrepare || newBanks)
     {
-        design (hqActive ? hqFactor * hostRate : hostRate);
+        activeFactor = oversamplingFactors[factorIndex];
+        design (hqActive ? activeFactor * hostRate : hostRate);
         update (settings);
         reset();
         firstPrepare = false;
@@ -52,26 +63,53 @@ void PedalEngine::prepare (double sampleRate, int maxBlockSize, const PedalSetti
 
 void PedalEngine::reset()
 {
-    oversampler.reset (hqFactor);
+    for (int factor : oversamplingFactors)
+        oversampler.reset (factor);
+}
+
+void PedalEngine::prepareHqFactor (int factor)
+{
+    const std::lock_guard<std::mutex> lock (bankLock);
+    if (! firstPrepare)
+        buildHqBank (oversamplingFactorIndex (factor));
+}
+
+void PedalEngine::buildHqBank (int index)
+{
+    if (index < 0 || hqBankReady[(size_t) index].load (std::memory_order_acquire))
+        return;
+    auto& bank = hqBanks[(size_t) index];
+    const double rate = oversamplingFactors[index] * hostRate;
+    exactCircuit ? bank.buildExact (rate) : bank.build (rate);
+    hqBankReady[(size_t) index].store (true, std::memory_order_release);
+}
+
+int PedalEngine::usableFactor (int wanted) const
+{
+    const int index = oversamplingFactorIndex (wanted);
+    return index >= 0 && hqBankReady[(size_t) index].load (std::memory_order_acquire) ? wanted : activeFactor;
 }
 
 int PedalEngine::getLatencySamples() const
 {
-    return hqActive ? roundToInt (hqLatency) : 0;
+    return hqActive ? roundToInt (hqLatencies[(size_t) oversamplingFactorIndex (activeFactor)]) : 0;
 }
 
 //==============================================================================
 void PedalEngine::update (const PedalSettings& s)
 {
-    if (s.hq != hqActive)
+    // A new factor while HQ is on is a switch like HQ itself: a redesign at the new rate.
+    const int factor = usableFactor (s.hqFactor);
+    if (s.hq != hqActive || (hqActive && factor != activeFactor))
     {
         hqActive = s.hq;
-        oversampler.reset (hqFactor);
+        activeFactor = factor;
+        oversampler.reset (activeFactor);
 
         // The Power and Mix blends carry on where they are: restarting them from the dry signal
         // would make the output jump from wet to dry at the switch.
         const auto power = powerFade.current, mix = mixFade.current;
-        design (hqActive ? hqFactor * hostRate : hostRate);
+        design (hqActive ? activeFactor * hostRate : hostRate);
         powerFade.current = power;
         mixFade.current = mix;
 
@@ -91,7 +129,7 @@ void PedalEngine::update (const PedalSettings& s)
 
     if (s.circuitType != lastAppliedCircuitType)
     {
-        const auto& bank = bankFor (channels[0].getDesignRate());
+        const auto& bank = currentBank();
         for (auto& channel : channels)
             channel.applyCircuitType (s.circuitType, bank);
 
@@ -116,28 +154,32 @@ void PedalEngine::update (const PedalSettings& s)
         gate.setThreshold (threshold);
 
     mixFade.target = s.mix;
+
 }
 
 void PedalEngine::design (double designRate)
 {
-    const double rate = hqActive ? designRate / hqFactor : designRate;
-    const auto& bank = bankFor (designRate);
-
+    const auto& bank = currentBank();
     for (size_t ch = 0; ch < 2; ++ch)
     {
         dryDelayLines[ch].design (designRate);
-        gates[ch].design (rate);
+        gates[ch].design (hostRate);
         channels[ch].design (designRate, bank, circuitType);
     }
 
-    powerFade.design (designRate);
-    mixFade.design (designRate);
+    // The glides take their coefficient from the design rate while stepping at the host rate: 2x
+    // sets how long they take in HQ, whatever the factor.
+    const double glideRate = hqActive ? 2.0 * hostRate : hostRate;
+    powerFade.design (glideRate);
+    mixFade.design (glideRate);
     redesignedSinceUpdate = true;
 }
 
-const ClipTableBank& PedalEngine::bankFor (double designRate) const
+// The records of the design in effect: the host rate's, or those of the HQ factor (its tables are
+// ready whenever it is in effect).
+const ClipTableBank& PedalEngine::currentBank() const
 {
-    return doubleRateBank.isBuiltFor (designRate) ? doubleRateBank : hostRateBank;
+    return hqActive ? hqBanks[(size_t) oversamplingFactorIndex (activeFactor)] : hostRateBank;
 }
 
 //==============================================================================
@@ -198,8 +240,8 @@ void PedalEngine::runCircuit (float* const* block, int numChannels, int numSampl
     if (hqActive)
     {
         // Only the channels the bus fills go through the circuit.
-        run (oversampler.up (hqFactor, block, numChannels, numSamples), numSamples * hqFactor);
-        oversampler.down (hqFactor, block, numChannels, numSamples);
+        run (oversampler.up (activeFactor, block, numChannels, numSamples), numSamples * activeFactor);
+        oversampler.down (activeFactor, block, numChannels, numSamples);
     }
     else
     {
@@ -235,7 +277,7 @@ void PedalEngine::declickSwitch (float* const* block, int numChannels, int numSa
 
 void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples)
 {
-    const float latency = hqLatency;
+    const float latency = hqLatencies[(size_t) oversamplingFactorIndex (activeFactor)];
     const float* dryIn[2] = { dry[0].data(), dry[1].data() };
 
     // The two glides step once per sample whatever the channel count: their values go into a chunk

@@ -13,10 +13,15 @@
 #include "dsp/Oversampler.h"
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace brimlow
 {
+
+// HQ runs the circuit at twice the host rate unless a higher factor is chosen.
+inline constexpr int defaultHqFactor = 2;
 
 // What the pedal is set to, block by block.
 struct PedalSettings
@@ -27,13 +32,14 @@ struct PedalSettings
     float mix = 1.0f;                              // 0 dry ... 1 wet
     float gate = 0.0f;                             // Noise Gate knob, 0 ... 1 (off up to 0.001)
     int circuitType = 0;                           // 0 "Default", 1 "Hot", 2 "Fat"; others keep the circuit
-    bool hq = false;                               // the circuit at twice the host rate
+    bool hq = false;                               // the circuit at hqFactor times the host rate
+    int hqFactor = defaultHqFactor;                // 2, 4, 8 or 16; other numbers keep the one in effect
 
     bool operator== (const PedalSettings& o) const
     {
         return power == o.power && gain == o.gain && tone == o.tone && volume == o.volume
                && inputGainDb == o.inputGainDb && outputGainDb == o.outputGainDb && mix == o.mix && gate == o.gate
-               && circuitType == o.circuitType && hq == o.hq;
+               && circuitType == o.circuitType && hq == o.hq && hqFactor == o.hqFactor;
     }
     bool operator!= (const PedalSettings& o) const { return ! (*this == o); }
 };
@@ -57,6 +63,13 @@ public:
     // Clears the oversampler; circuit, gate and glides carry on.
     void reset();
 
+    // Builds the clipper tables of an HQ factor for the prepared rate (from the shared cache; a few
+    // ms when no other instance holds them), so that the audio thread can switch to it. Any thread
+    // but the audio thread's real-time path; before the first prepare there is nothing to build
+    // (prepare builds the factor its settings ask for). Until the tables are there, settings that
+    // ask for the factor keep the one in effect.
+    void prepareHqFactor (int factor);
+
     // One block in place: numChannels (1 or 2) channels of numSamples. Non-finite input counts as
     // silence and absurd levels are held to +60 dBFS. No allocation, no lock.
     void process (const PedalSettings& settings, float* const* channels, int numChannels, int numSamples);
@@ -69,6 +82,10 @@ public:
 
     bool isHqActive() const noexcept { return hqActive; }
 
+    // The HQ factor of the design in effect while HQ is on (the one HQ starts with otherwise).
+    int getHqFactor() const noexcept { return activeFactor; }
+
+
     // The circuit type number applied last (any number: 3 and up keep the circuit) and the name of
     // the circuit in effect; the count goes up every time a type is applied.
     int getCircuitType() const noexcept { return circuitType; }
@@ -79,22 +96,30 @@ private:
     // Settings into circuit values; an HQ switch redesigns. Every block, and once in prepare.
     void update (const PedalSettings& settings);
     void design (double designRate);
-    const ClipTableBank& bankFor (double designRate) const;
+    const ClipTableBank& currentBank() const;
+    int usableFactor (int wanted) const;
+    void buildHqBank (int index); // under bankLock
 
     void processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start, int numSamples);
     void runCircuit (float* const* block, int numChannels, int numSamples);
+
     void blendDryAndWet (float* const* block, int numChannels, int numSamples);
     void applyNoiseGate (float* const* block, int numChannels, int numSamples);
     void declickSwitch (float* const* block, int numChannels, int numSamples);
 
-    static constexpr int hqFactor = 2;
-
     Oversampler& oversampler;
-    float hqLatency = 0.0f; // the oversampler's, in host samples
+    std::array<float, 4> hqLatencies {}; // the oversampler's per factor, in host samples
 
     std::array<CircuitChannel, 2> channels;
     std::array<NoiseGate, 2> gates;
-    ClipTableBank hostRateBank, doubleRateBank;
+
+    // The clipper records of the host rate and of each HQ factor's rate. Host rate and 2x are built
+    // by prepare; the higher ones when a factor is first asked for, and marked ready for the audio
+    // thread once built. bankLock keeps prepare and prepareHqFactor apart (never the audio thread).
+    ClipTableBank hostRateBank;
+    std::array<ClipTableBank, 4> hqBanks;
+    std::array<std::atomic<bool>, 4> hqBankReady {};
+    std::mutex bankLock;
     bool exactCircuit = false;
 
     std::array<std::vector<float>, 2> dry; // the input of the slice, for the blends and the gate key
@@ -105,10 +130,12 @@ private:
     float outputGain = 1.0f;
     bool gateEnabled = false;
 
+
     PedalSettings applied;
     bool redesignedSinceUpdate = false;
     bool firstPrepare = true;
     bool hqActive = false;
+    int activeFactor = 2;
     int circuitType = 0;              // the number applied last
     int lastAppliedCircuitType = -1;  // none before the first update
     unsigned typeChanges = 0;

@@ -69,7 +69,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     logoMenu.setEditableText (false);
     logoMenu.setLookAndFeel (pluginLaf.get());
     makeTransparentBox (logoMenu, juce::Colours::transparentBlack);
-    brimlow::logoMenu::addItems (logoMenu);
+    brimlow::logoMenu::addItems (logoMenu, processor.getHqFactor());
 
     presetMenu.setPresetsFolder (processor.pluginSettings.presetsPath);
     presetMenu.onOpenFolder = [this] (const juce::File& folder)
@@ -358,6 +358,14 @@ void BrimlowEditor::logoMenuChosen (int itemId)
     if (const auto address = item::webAddressFor (itemId); address.isNotEmpty())
     {
         browser->openWebPage (address); // a browser that cannot be launched reports itself
+        return;
+    }
+
+    if (const int factor = item::hqFactorFor (itemId); factor > 0)
+    {
+        processor.setHqFactor (factor);
+        logoMenu.clear (juce::dontSendNotification); // again, with the new factor ticked
+        item::addItems (logoMenu, factor);
         return;
     }
 

@@ -4,7 +4,7 @@
 
 namespace brimlow::logoMenu
 {
-void addItems (juce::ComboBox& box)
+void addItems (juce::ComboBox& box, int hqFactor)
 {
     auto& menu = *box.getRootMenu();
 
@@ -30,6 +30,20 @@ void addItems (juce::ComboBox& box)
     size.addItem (sizeDefault, "Default");
     size.addItem (sizeBig, "Big");
     menu.addSubMenu ("Size", size);
+
+    // The rate HQ runs the circuit at: higher factors alias less and cost more.
+    menu.addSeparator();
+    juce::PopupMenu factors;
+    for (int factor : { 2, 4, 8, 16 })
+        factors.addItem (hqFactorBase + factor, juce::String (factor) + "x" + (factor == 2 ? " (standard)" : ""), true,
+                         factor == hqFactor);
+    menu.addSubMenu ("HQ Factor", factors);
+}
+
+int hqFactorFor (int itemId)
+{
+    const int factor = itemId - hqFactorBase;
+    return factor == 2 || factor == 4 || factor == 8 || factor == 16 ? factor : 0;
 }
 
 juce::String webAddressFor (int itemId)

@@ -18,10 +18,14 @@ enum ItemId
     sizeSmall = 203,
     sizeDefault = 204,
     sizeBig = 205,
+    hqFactorBase = 300, // + the factor: 302, 304, 308, 316
 };
 
-// Adds the items, sub-menus and separators in display order.
-void addItems (juce::ComboBox& box);
+// Adds the items, sub-menus and separators in display order, with the HQ factor in effect ticked.
+void addItems (juce::ComboBox& box, int hqFactor);
+
+// The HQ factor an item chooses, or 0 for an item that chooses none.
+int hqFactorFor (int itemId);
 
 // The web address behind an item (a build setting), or empty text for an item that is no link.
 juce::String webAddressFor (int itemId);

@@ -87,6 +87,7 @@ void BrimlowProcessor::readSettings()
     // HQ is looked at in every block. It counts as on for any non-zero value, so a host that
     // sends an in-between value does not trigger a redesign in every block.
     settings.hq = hqParam->getValue() != 0.0f;
+    settings.hqFactor = hqFactor.load (std::memory_order_acquire);
 
     if (! parametersChanged.exchange (false, std::memory_order_acq_rel))
         return;
@@ -100,6 +101,14 @@ void BrimlowProcessor::readSettings()
     settings.outputGainDb = outputGainParam->getRealValue();
     settings.gate = noiseGateParam->getValue();
     settings.mix = mixParam->getValue();
+}
+
+void BrimlowProcessor::setHqFactor (int factor)
+{
+    if (oversamplingFactorIndex (factor) < 0)
+        return;
+    engine.prepareHqFactor (factor);
+    hqFactor.store (factor, std::memory_order_release);
 }
 
 void BrimlowProcessor::reportEngineState()

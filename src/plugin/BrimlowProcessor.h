@@ -109,6 +109,13 @@ public:
 
     bool isHqActive() const noexcept { return engine.isHqActive(); }
 
+    // How many times the host rate HQ runs the circuit at: 2 (the default), 4, 8 or 16. Chosen per
+    // instance and kept in the host's project, not in presets. Any thread but the audio thread (a new
+    // factor may solve its clipper tables first); other numbers are ignored. The audio thread takes
+    // the factor up at the start of a block, as a switch of HQ itself.
+    void setHqFactor (int factor);
+    int getHqFactor() const noexcept { return hqFactor.load (std::memory_order_relaxed); }
+
 private:
     // The parameters into the engine's settings: HQ in every block, the rest when a write raised
     // parametersChanged. Audio thread (and prepareToPlay).
@@ -128,6 +135,7 @@ private:
     JuceOversampler oversampler;
     PedalEngine engine { oversampler };
     PedalSettings settings;         // audio thread only
+    std::atomic<int> hqFactor { defaultHqFactor };
     unsigned reportedTypeChanges = 0; // audio thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrimlowProcessor)

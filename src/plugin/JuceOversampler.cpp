@@ -2,21 +2,25 @@
 
 namespace brimlow
 {
-JuceOversampler::Oversampling& JuceOversampler::stagesFor (int factor)
+JuceOversampler::JuceOversampler()
 {
-    jassert (factor == 2);
-    juce::ignoreUnused (factor);
-    return twice;
+    // 2x is the framework's standard half-band pair, as HQ has always been. The higher factors
+    // cascade the framework's stages too.
+    for (size_t i = 0; i < cascades.size(); ++i)
+        cascades[i] = std::make_unique<Oversampling> (2, i + 1, Oversampling::filterHalfBandPolyphaseIIR, false, false);
 }
 
-const JuceOversampler::Oversampling& JuceOversampler::stagesFor (int factor) const
+JuceOversampler::Oversampling& JuceOversampler::stagesFor (int factor) const
 {
-    return const_cast<JuceOversampler&> (*this).stagesFor (factor);
+    const int index = oversamplingFactorIndex (factor);
+    jassert (index >= 0);
+    return *cascades[(size_t) juce::jmax (0, index)];
 }
 
 void JuceOversampler::prepare (int maxHostSamples)
 {
-    twice.initProcessing ((size_t) maxHostSamples);
+    for (auto& cascade : cascades)
+        cascade->initProcessing ((size_t) maxHostSamples);
 }
 
 void JuceOversampler::reset (int factor)
@@ -32,7 +36,7 @@ float JuceOversampler::latency (int factor) const
 float* const* JuceOversampler::up (int factor, const float* const* in, int numChannels, int n)
 {
     const juce::dsp::AudioBlock<const float> block (in, (size_t) numChannels, (size_t) n);
-    // The buffer holds two channels whatever the bus; only those the block fills are handed on.
+    // The buffers hold two channels whatever the bus; only those the block fills are handed on.
     auto upBlock = stagesFor (factor).processSamplesUp (block);
     for (size_t ch = 0; ch < upChannels.size(); ++ch)
         upChannels[ch] = (int) ch < numChannels ? upBlock.getChannelPointer (ch) : nullptr;

@@ -85,6 +85,8 @@ void BrimlowProcessor::writeStateDocument (juce::XmlElement& element, bool withP
         element.setAttribute (names::width, editorWidth.load());
         element.setAttribute (names::height, editorHeight.load());
         element.setAttribute (names::hq, (double) hqParam->getValue());
+        if (getHqFactor() != defaultHqFactor)
+            element.setAttribute (names::hqFactor, getHqFactor());
     }
 }
 
@@ -114,6 +116,10 @@ void BrimlowProcessor::readStateXml (const juce::XmlElement& element)
             editorHeight = height;
 
         hqParam->setValue (normalisedFromDocument (brimlow::getDoubleAttributeSafely (element, names::hq, 0.0), 0.0f));
+
+        // A project saved without a factor (by an older version, or at 2x) plays at 2x.
+        const int factor = getIntAttributeLikeAtoi (element, names::hqFactor, defaultHqFactor);
+        setHqFactor (oversamplingFactorIndex (factor) >= 0 ? factor : defaultHqFactor);
     }
 
     for (auto* parameter : getParameters())

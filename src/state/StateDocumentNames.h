@@ -16,4 +16,5 @@ inline constexpr const char* revisionVersion = "revisionVersion";
 inline constexpr const char* width = "newCurrentWidth";
 inline constexpr const char* height = "newCurrentHeight";
 inline constexpr const char* hq = "isHQ";
+inline constexpr const char* hqFactor = "hqFactor"; // 4, 8 or 16; absent for 2 (older versions ignore it)
 } // namespace brimlow::stateDocument

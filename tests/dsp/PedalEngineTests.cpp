@@ -293,15 +293,22 @@ TEST (PedalEngine, AbsurdSamplesGiveBoundedOutputAndTheSoundComesBack)
             }
 }
 
-// HQ toggled under a sustained note: the largest step between two output samples around the
-// switch stays within a small multiple of the steady signal's own largest step.
-TEST (PedalEngine, HqSwitchDoesNotClick)
+// HQ toggled, or its factor changed, under a sustained note: the largest step between two output
+// samples around the switch stays within a small multiple of the steady signal's own largest step.
+TEST (PedalEngine, HqAndFactorSwitchesDoNotClick)
 {
-    for (bool from : { false, true })
+    const struct { bool hqBefore; int factorBefore; bool hqAfter; int factorAfter; } switches[] = {
+        { false, 2, true, 2 }, { true, 2, false, 2 }, { true, 2, true, 16 }, { true, 16, true, 4 }, { false, 8, true, 8 },
+    };
+    for (const auto& sw : switches)
     {
-        SCOPED_TRACE (from ? "HQ off" : "HQ on");
+        SCOPED_TRACE (testing::Message() << "HQ " << sw.hqBefore << " " << sw.factorBefore << "x -> " << sw.hqAfter
+                                         << " " << sw.factorAfter << "x");
         Rig rig (2, 48000.0, 256);
-        rig.settings.hq = from;
+        for (int factor : { sw.factorBefore, sw.factorAfter })
+            rig.engine.prepareHqFactor (factor);
+        rig.settings.hq = sw.hqBefore;
+        rig.settings.hqFactor = sw.factorBefore;
         auto warmUp = rig.sine (14400, 0.1f, 110.0);
         rig.process (warmUp);
 
@@ -320,12 +327,40 @@ TEST (PedalEngine, HqSwitchDoesNotClick)
         rig.process (steady);
         const float steadyStep = largestStep (steady, steady[0][0]);
 
-        rig.settings.hq = ! from;
+        rig.settings.hq = sw.hqAfter;
+        rig.settings.hqFactor = sw.factorAfter;
         auto across = rig.sine (4800, 0.1f, 110.0);
         rig.process (across);
         const float switchStep = largestStep (across, steady[0].back());
         EXPECT_LT (switchStep, 2.0f * steadyStep);
+        EXPECT_EQ (rig.engine.getLatencySamples(), sw.hqAfter ? (int) std::lround (3.0 + 1.0 / sw.factorAfter) : 0);
     }
+}
+
+// A factor is taken up only once its tables are built, and while HQ is off a new factor changes
+// nothing until HQ comes on.
+TEST (PedalEngine, AFactorWaitsForItsTablesAndForHq)
+{
+    Rig rig;
+    rig.settings.hq = true;
+    rig.settings.hqFactor = 8;
+    rig.settle (0.01);
+    EXPECT_EQ (rig.engine.getHqFactor(), 2); // nothing built for 8x yet: 2x goes on
+    rig.engine.prepareHqFactor (8);
+    rig.settle (0.01);
+    EXPECT_EQ (rig.engine.getHqFactor(), 8);
+
+    Rig still, changed;
+    changed.engine.prepareHqFactor (16);
+    changed.settings.hqFactor = 16;
+    auto a = still.sine (4800, 0.3f);
+    auto b = changed.sine (4800, 0.3f);
+    still.process (a);
+    changed.process (b);
+    EXPECT_EQ (maxAbsDifference (a, b), 0.0f);
+    changed.settings.hq = true;
+    changed.settle (0.01);
+    EXPECT_EQ (changed.engine.getHqFactor(), 16);
 }
 
 // Host bypass hands the input on, delayed by the reported latency while HQ is on.

@@ -240,6 +240,7 @@ TEST_F (EditorTest, TheLogoMenuListsItsItemsAndOpensOnlyThroughTheBrowserSeam)
         "1 Visit Velmora Website", "2 Open Online Manual", "---", "0 Velmora Online",
         "  100 Velmora YouTube", "  101 Facebook Page", "  102 Facebook User Group", "  103 Velmora User Area",
         "---", "4 About", "---", "5 Settings", "---", "0 Size", "  203 Small", "  204 Default", "  205 Big",
+        "---", "0 HQ Factor", "  302 2x (standard)", "  304 4x", "  308 8x", "  316 16x",
     }).joinIntoString ("\n"));
 
     // Each web item hands its build-setting address to the browser seam.
@@ -263,6 +264,30 @@ TEST_F (EditorTest, TheLogoMenuListsItsItemsAndOpensOnlyThroughTheBrowserSeam)
         pump (20);
         EXPECT_TRUE (e.aboutOverlay.isVisible());
         EXPECT_EQ (e.aboutOverlay.getBounds(), e.getLocalBounds());
+    }
+}
+
+// The HQ factor sub-menu sets the processor's factor and ticks the one in effect.
+TEST_F (EditorTest, TheLogoMenuChoosesTheHqFactor)
+{
+    auto& e = openEditor();
+    auto tickedFactors = [&e]
+    {
+        juce::Array<int> ticked;
+        for (juce::PopupMenu::MenuItemIterator it (*e.logoMenu.getRootMenu(), true); it.next();)
+            if (it.getItem().isTicked)
+                ticked.add (brimlow::logoMenu::hqFactorFor (it.getItem().itemID));
+        return ticked;
+    };
+    EXPECT_EQ (tickedFactors(), juce::Array<int> ({ 2 }));
+
+    for (int factor : { 16, 4, 2 })
+    {
+        e.logoMenu.setSelectedId (brimlow::logoMenu::hqFactorBase + factor, juce::sendNotificationSync);
+        pump (20);
+        EXPECT_EQ (processor->getHqFactor(), factor);
+        EXPECT_EQ (tickedFactors(), juce::Array<int> ({ factor }));
+        EXPECT_EQ (e.logoMenu.getSelectedId(), 0);
     }
 }
 

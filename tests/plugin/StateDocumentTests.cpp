@@ -167,6 +167,49 @@ TEST_F (StateDocument, HostStateWithoutIsHqSwitchesHqOffAndHqAttributeIsNeverApp
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 1.0f);
 }
 
+// The HQ factor lives in the host's project, as HQ does: written only when it is not 2 (so a
+// project at 2x reads in older versions exactly as before), a state without it plays at 2x,
+// anything but 2, 4, 8 or 16 counts as missing, and presets neither carry nor change it.
+TEST_F (StateDocument, HqFactorTravelsWithTheHostStateOnly)
+{
+    BrimlowProcessor a;
+    EXPECT_FALSE (stateDocumentOf (a)->hasAttribute ("hqFactor"));
+    a.setHqFactor (16);
+    EXPECT_EQ (stateDocumentOf (a)->getStringAttribute ("hqFactor"), "16");
+
+    juce::MemoryBlock block;
+    a.getStateInformation (block);
+    BrimlowProcessor b;
+    setState (b, block);
+    EXPECT_EQ (b.getHqFactor(), 16);
+
+    const struct { const char* stored; int factor; } rows[] = {
+        { "8", 8 }, { nullptr, 2 }, { "4", 4 }, { "3", 2 }, { "32", 2 }, { "fast", 2 }, { "16x", 16 },
+    };
+    for (const auto& row : rows)
+    {
+        auto state = stateWith ({ { "Gain", "0.5" } });
+        if (row.stored != nullptr)
+            state.setAttribute ("hqFactor", row.stored);
+        setState (b, hostBlock (state));
+        EXPECT_EQ (b.getHqFactor(), row.factor) << (row.stored != nullptr ? row.stored : "(none)");
+    }
+
+    // A preset, even right after a host state and even when it holds a factor, keeps the one set.
+    const auto preset = home.root.getChildFile ("Fast.aup");
+    writePreset (preset, { { "presetName", "Fast" }, { "Gain", "0.9" }, { "hqFactor", "8" } });
+    setState (b, hostBlock (stateWith ({ { "hqFactor", "4" } })));
+    b.loadPresetFile (preset);
+    EXPECT_EQ (b.getHqFactor(), 4);
+    EXPECT_FLOAT_EQ (b.gainParam->getValue(), 0.9f);
+
+    b.writingUserPreset = true;
+    juce::XmlElement presetDocument ("TheBrimlow_Preset");
+    b.writeStateXml (presetDocument);
+    b.writingUserPreset = false;
+    EXPECT_FALSE (presetDocument.hasAttribute ("hqFactor"));
+}
+
 TEST_F (StateDocument, WidthOrHeightBelowOneKeepsTheCurrentSize)
 {
     BrimlowProcessor p;

@@ -329,6 +329,36 @@ TEST_F (RenderToolTest, HqOnAndOffRendersLineUp)
     EXPECT_LE (std::abs (crossCorrelationPeak (readAudio (file ("wet.wav")).buffer, readAudio (file ("wet-hq.wav")).buffer)), 1);
 }
 
+// Every HQ factor lines up with HQ off as 2x does, and --hq-factor 2 is HQ as it has always been.
+TEST_F (RenderToolTest, EveryHqFactorLinesUp)
+{
+    const auto input = makeInput ("in.wav", 1, 48000.0, 24, 0.3);
+    auto renderWith = [&] (const juce::String& name, juce::StringArray settings)
+    {
+        settings.addArray ({ "--bits", "32", input.getFullPathName(), "-o", file (name).getFullPathName() });
+        const auto r = render (settings);
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        return r;
+    };
+
+    renderWith ("dry.wav", { "--set", "POWER=off" });
+    renderWith ("wet.wav", { "--set", "GAIN=70" });
+    renderWith ("wet-hq.wav", { "--set", "GAIN=70", "--set", "HQ=on" });
+    renderWith ("wet-hq2.wav", { "--set", "GAIN=70", "--set", "HQ=on", "--hq-factor", "2" });
+    EXPECT_TRUE (file ("wet-hq2.wav").hasIdenticalContentTo (file ("wet-hq.wav")));
+
+    for (const char* factor : { "4", "16" })
+    {
+        SCOPED_TRACE (factor);
+        const auto dry = renderWith ("dry-" + juce::String (factor) + ".wav", { "--set", "POWER=off", "--set", "HQ=on", "--hq-factor", factor });
+        EXPECT_FALSE (dry.output.contains ("latency 0 samples")) << dry.output;
+        EXPECT_EQ (crossCorrelationPeak (readAudio (file ("dry.wav")).buffer, readAudio (file ("dry-" + juce::String (factor) + ".wav")).buffer), 0);
+        renderWith ("wet-" + juce::String (factor) + ".wav", { "--set", "GAIN=70", "--set", "HQ=on", "--hq-factor", factor });
+        EXPECT_LE (std::abs (crossCorrelationPeak (readAudio (file ("wet.wav")).buffer,
+                                                   readAudio (file ("wet-" + juce::String (factor) + ".wav")).buffer)), 1);
+    }
+}
+
 // The block size only splits the work: any size, and the default, renders the same bytes, with
 // the pedal's sound (stereo, HQ off and on), over chunk boundaries of the file thread.
 TEST_F (RenderToolTest, EveryBlockSizeRendersTheSameBytes)
@@ -616,6 +646,8 @@ TEST_F (RenderToolTest, UserErrorsExitNonZeroWithTheirMessageAndWriteNothing)
         { { "--format", "lv2", "--plugin", fakeLv2.getFullPathName(), in, "-o", out }, "cannot load the LV2 plug-in" },
         { { "--format", "au", in, "-o", out }, "expected vst3 or lv2" },
         { { "--bits", "20", in, "-o", out }, "expected 16, 24 or 32" },
+        { { "--hq-factor", "3", in, "-o", out }, "expected 2, 4, 8 or 16" },
+        { { "--hq-factor", "32", in, "-o", out }, "expected 2, 4, 8 or 16" },
         { { "--block", "0", in, "-o", out }, "--block 0" },
         { { "--rate", "44100", in, "-o", out }, "files render at their own rate" },
         { { "--frobnicate", in }, "unknown option --frobnicate" },

@@ -42,6 +42,8 @@ Settings (the preset first, then every --set in order)
   --set ID=VALUE          a parameter in its own units:
                             POWER on|off        GAIN, TONE, VOL, MIX, GATE 0..100 (%)
                             IGAIN, OGAIN -24..24 (dB)   HQ on|off   MODS Default|Hot|Fat or 0..2
+  --hq-factor 2|4|8|16    how many times the host rate HQ runs the circuit at (default 2; higher
+                          factors alias less and cost more); applied through the plug-in's state
 
 Plug-in
   --format vst3|lv2       plug-in format (default vst3)
@@ -63,6 +65,7 @@ struct Options
     std::optional<int> demoRate;
     int bits = 24;
     std::vector<ParameterSetting> settings;
+    int hqFactor = 0; // 0: the plug-in's own
     juce::StringArray settingTexts; // as typed, for the plot
     bool help = false;
 };
@@ -175,6 +178,13 @@ Options parseArguments (const juce::StringArray& args, Failure& failure)
             if (auto v = next(); v && ! parseInteger (*v, 22050, 192000, rate))
                 fail (failure, exitUsage, "--rate " + *v + ": expected a whole number 22050..192000");
             o.demoRate = rate;
+        }
+        else if (arg == "--hq-factor")
+        {
+            if (auto v = next(); v && ! (parseInteger (*v, 2, 16, o.hqFactor) && (o.hqFactor & (o.hqFactor - 1)) == 0))
+                fail (failure, exitUsage, "--hq-factor " + *v + ": expected 2, 4, 8 or 16");
+            else if (v)
+                o.settingTexts.add ("HQ factor " + juce::String (o.hqFactor) + "x");
         }
         else if (arg == "--bits")
         {
@@ -434,6 +444,7 @@ void planPlugin (const Options& o, Plan& plan, Failure& failure)
     setup.formatName = o.formatName;
     setup.blockSize = o.blockSize;
     setup.settings = o.settings;
+    setup.hqFactor = o.hqFactor;
     setup.bitsPerSample = o.bits;
     setup.bundle = o.plugin != juce::File()
                        ? o.plugin

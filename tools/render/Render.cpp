@@ -61,6 +61,24 @@ juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& i
     return nullptr;
 }
 
+// The plug-in's state with the factor written in, handed back as a host restores a project.
+bool setHqFactor (juce::AudioPluginInstance& instance, int factor, juce::String& error)
+{
+    juce::MemoryBlock state;
+    if (! getPluginState (instance, state, error))
+        return false;
+    auto document = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (document == nullptr || ! document->getTagName().equalsIgnoreCase (stateTag))
+    {
+        error = "the plug-in's state is not a " + juce::String (stateTag) + " document";
+        return false;
+    }
+    document->setAttribute (names::hqFactor, factor);
+    state.reset();
+    juce::AudioProcessor::copyXmlToBinary (*document, state);
+    return setPluginState (instance, state, error);
+}
+
 bool setLayout (juce::AudioPluginInstance& instance, int channels)
 {
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -153,6 +171,13 @@ std::unique_ptr<HostedPedal> HostedPedal::create (const RenderSetup& setup, doub
             error = "cannot apply the preset: " + loadError;
             return nullptr;
         }
+    }
+
+    // The HQ factor is no parameter: it lives in the host's project, so it goes in through the state.
+    if (setup.hqFactor != 0 && ! setHqFactor (*instance, setup.hqFactor, loadError))
+    {
+        error = "cannot set the HQ factor: " + loadError;
+        return nullptr;
     }
 
     for (const auto& s : setup.settings)
@@ -305,7 +330,7 @@ std::unique_ptr<juce::XmlElement> HostedPedal::getPresetDocument (juce::String& 
     }
 
     // Window size and HQ belong to a host project, never to a preset.
-    for (auto* name : { names::width, names::height, names::hq })
+    for (auto* name : { names::width, names::height, names::hq, names::hqFactor })
         document->removeAttribute (name);
     return document;
 }

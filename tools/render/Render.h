@@ -40,6 +40,7 @@ struct RenderSetup
     int blockSize = 512;
     juce::MemoryBlock presetState;  // the plug-in's own state block; empty for none
     std::vector<ParameterSetting> settings; // applied after the preset, in order
+    int hqFactor = 0;               // HQ factor for the plug-in's state (2, 4, 8, 16); 0 leaves it
     int bitsPerSample = 24;         // 16, 24 or 32 (float)
 };
 
