@@ -169,6 +169,37 @@ void CircuitChannel::setKnobs (float gain, float tone, float volumeKnob)
         volume.target = target;
 }
 
+bool CircuitChannel::isQuiet (float level) const
+{
+    for (const OnePoleSection* section : { &inputHighpass, &gainLowpass1, &gainLowpass2, &interstageHighpass, &outputLowpass,
+                                           &toneLowpass, &inputStage.outputLowpass, &clipStage.outputLowpass })
+        if (! (std::abs (section->s) <= level))
+            return false;
+
+    // The solver's capacitor counts while the solver clips. A table-played clipper gives a small
+    // offset for an input of 0 (read from one side or the other), which its DC blocker follows and
+    // takes out: its state settles at that offset, not at 0.
+    if (clipMode >= clipModeAsymmetric)
+    {
+        const float s = asymmetric.dcBlock.s;
+        if (! (std::min (std::abs (s - asymmetric.lookup (0.0f)), std::abs (s - asymmetric.lookup (-0.0f))) <= level))
+            return false;
+    }
+    else if (! (std::abs (solver.getState()) <= static_cast<double> (level)))
+    {
+        return false;
+    }
+    return ! fadeActive && volume.isSettled();
+}
+
+CircuitChannel::Motion CircuitChannel::getMotion() const
+{
+    return { { inputHighpass.s, gainLowpass1.s, gainLowpass2.s, interstageHighpass.s, outputLowpass.s, toneLowpass.s,
+               inputStage.outputLowpass.s, clipStage.outputLowpass.s, asymmetric.dcBlock.s, volume.current },
+             solver.getState(),
+             fadeCounter };
+}
+
 void CircuitChannel::armFadeIn()
 {
     // At least one sample, so that the ramp's last step stays finite at absurdly low rates.

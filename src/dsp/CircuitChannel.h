@@ -11,7 +11,9 @@
 #include "dsp/WideMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -113,6 +115,28 @@ public:
     // kinds of clipper run one after the other.
     static void processStereo (CircuitChannel& left, CircuitChannel& right, float* leftSamples, float* rightSamples,
                                int numSamples, float inputGain, float outputGain);
+
+    // Every state of the chain within +-level, and nothing gliding or fading in: with an input that
+    // small too, nothing the chain puts out is larger than level times its small-signal gain.
+    bool isQuiet (float level) const;
+
+    // Everything the chain advances from sample to sample. Equal before and after a stretch of
+    // silence, the chain stands still: float rounding can leave it at rest a little away from 0
+    // (the "Hot" clipper's DC blocker stops a few microvolts short of its input), with a constant
+    // output.
+    struct Motion
+    {
+        std::array<float, 10> floats; // the nine sections' states and the volume
+        double solver;
+        int fadeCounter;
+
+        bool operator== (const Motion& o) const
+        {
+            return std::memcmp (floats.data(), o.floats.data(), sizeof (floats)) == 0
+                   && std::memcmp (&solver, &o.solver, sizeof (solver)) == 0 && fadeCounter == o.fadeCounter;
+        }
+    };
+    Motion getMotion() const;
 
     // Read access.
     int getType() const { return type; }

@@ -44,6 +44,14 @@ struct Glide
         }
     }
 
+    // A step would leave the glide where it is (to the bit): it has arrived.
+    bool isSettled() const noexcept
+    {
+        float next = current;
+        glideStep (next, target, a, oneMinusA);
+        return std::memcmp (&next, &current, sizeof (float)) == 0;
+    }
+
     float current = 0.0f;
     float target = 0.0f;
     float a = 0.0f;

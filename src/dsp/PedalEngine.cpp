@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brimlow
 {
@@ -155,6 +156,21 @@ void PedalEngine::update (const PedalSettings& s)
 
     mixFade.target = s.mix;
 
+    updateSleepLevels();
+    asleep = false; // new settings may move the volume or the fade: the circuit runs until it settles again
+}
+
+// The most the wet path can raise a small signal that enters after the input trim: the input stage,
+// the gain network (its difference of two copies at most doubles a signal), the clip stage plus the
+// 0.63 of the interstage signal that joins it, the volume (at most 1), and the output trim. Filters
+// and the clipper only take away from a small signal.
+void PedalEngine::updateSleepLevels()
+{
+    constexpr float outputFloor = 3.1622777e-8f; // -150 dBFS
+    const CircuitChannel& c = channels[0];
+    const double stateGain = std::abs (c.getInputStage().gain) * 2.0 * (std::abs (c.getClipStage().gain) + 0.63) * outputGain;
+    quietStateLevel = stateGain > 0.0 ? static_cast<float> (outputFloor / stateGain) : outputFloor;
+    quietInputLevel = inputGain > 0.0f ? quietStateLevel / inputGain : std::numeric_limits<float>::max();
 }
 
 void PedalEngine::design (double designRate)
@@ -218,13 +234,53 @@ void PedalEngine::processSlice (const PedalSettings& settings, float* const* io,
     for (int ch = 0; ch < numChannels; ++ch)
         std::copy (block[ch], block[ch] + numSamples, dry[(size_t) ch].data());
 
-    runCircuit (block, numChannels, numSamples);
+    // Asleep, the circuit gives its settled output; the dry path blends on as ever.
+    const bool quietInput = isQuietInput (block, numChannels, numSamples);
+    if (asleep && quietInput)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::fill (block[ch], block[ch] + numSamples, settledOutput[(size_t) ch]);
+    }
+    else
+    {
+        asleep = false;
+        const bool mayFallAsleep = sleepAllowed && quietInput;
+        std::array<CircuitChannel::Motion, 2> before;
+        if (mayFallAsleep)
+            for (int ch = 0; ch < numChannels; ++ch)
+                before[(size_t) ch] = channels[(size_t) ch].getMotion();
+
+        runCircuit (block, numChannels, numSamples);
+
+        // Settled: every state small enough to stay below -150 dBFS at the output, or the chain at
+        // rest (nothing moved in this slice and its output stayed one value).
+        asleep = mayFallAsleep;
+        for (int ch = 0; ch < numChannels && asleep; ++ch)
+        {
+            const auto& channel = channels[(size_t) ch];
+            const float last = block[ch][numSamples - 1];
+            asleep = channel.isQuiet (quietStateLevel)
+                     || (channel.getMotion() == before[(size_t) ch]
+                         && std::all_of (block[ch], block[ch] + numSamples, [last] (float y) { return y == last; }));
+            settledOutput[(size_t) ch] = last;
+        }
+    }
+
     blendDryAndWet (block, numChannels, numSamples);
 
     if (gateEnabled)
         applyNoiseGate (block, numChannels, numSamples);
 
     declickSwitch (block, numChannels, numSamples);
+}
+
+bool PedalEngine::isQuietInput (const float* const* block, int numChannels, int numSamples) const
+{
+    float peak = 0.0f;
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            peak = std::max (peak, std::abs (block[ch][i]));
+    return peak <= quietInputLevel;
 }
 
 void PedalEngine::runCircuit (float* const* block, int numChannels, int numSamples)

@@ -85,6 +85,13 @@ public:
     // The HQ factor of the design in effect while HQ is on (the one HQ starts with otherwise).
     int getHqFactor() const noexcept { return activeFactor; }
 
+    // Sleep in silence: once the input is too quiet to bring the circuit's output above -150 dBFS
+    // and the circuit has settled (its states that small too, or at rest), the circuit stops
+    // running and gives its settled output; the first sample that could be heard wakes it, within
+    // the same block. The dry path, the
+    // glides, the gate and the latency go on as ever. On by default; off for comparisons.
+    void setSleepInSilence (bool allowed) noexcept { sleepAllowed = allowed; asleep = asleep && allowed; }
+    bool isAsleep() const noexcept { return asleep; }
 
     // The circuit type number applied last (any number: 3 and up keep the circuit) and the name of
     // the circuit in effect; the count goes up every time a type is applied.
@@ -102,7 +109,8 @@ private:
 
     void processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start, int numSamples);
     void runCircuit (float* const* block, int numChannels, int numSamples);
-
+    bool isQuietInput (const float* const* block, int numChannels, int numSamples) const;
+    void updateSleepLevels();
     void blendDryAndWet (float* const* block, int numChannels, int numSamples);
     void applyNoiseGate (float* const* block, int numChannels, int numSamples);
     void declickSwitch (float* const* block, int numChannels, int numSamples);
@@ -130,6 +138,11 @@ private:
     float outputGain = 1.0f;
     bool gateEnabled = false;
 
+    // Input and circuit states below these levels keep the circuit's output below -150 dBFS.
+    float quietInputLevel = 0.0f, quietStateLevel = 0.0f;
+    bool sleepAllowed = true;
+    bool asleep = false;
+    std::array<float, 2> settledOutput {}; // the circuit's output when it fell asleep
 
     PedalSettings applied;
     bool redesignedSinceUpdate = false;

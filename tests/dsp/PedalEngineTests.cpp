@@ -363,6 +363,80 @@ TEST (PedalEngine, AFactorWaitsForItsTablesAndForHq)
     EXPECT_EQ (changed.engine.getHqFactor(), 16);
 }
 
+// Asleep in silence the engine sounds as if it had kept running: notes, a long digital silence
+// (into which the circuit rings out and then sleeps), notes again, for every circuit type, HQ off
+// and on, stereo and mono, the gate on; the output stays within -120 dBFS of an engine that never
+// sleeps, the wake-up included (so it does not click either).
+TEST (PedalEngine, SleepingInSilenceSoundsLikeRunningOn)
+{
+    for (int type : { 0, 1, 2 })
+        for (bool hq : { false, true })
+            for (int channels : { 2, 1 })
+            {
+                SCOPED_TRACE (testing::Message() << "type " << type << ", HQ " << hq << ", " << channels << " ch");
+                Rig sleeper (channels, 48000.0, 256), awake (channels, 48000.0, 256);
+                awake.engine.setSleepInSilence (false);
+                for (auto* r : { &sleeper, &awake })
+                {
+                    r->settings.circuitType = type;
+                    r->settings.hq = hq;
+                    r->settings.gain = 0.8f;
+                    r->settings.gate = 0.2f;
+                }
+
+                float worst = 0.0f;
+                int sleptBlocks = 0;
+                for (int part = 0; part < 3; ++part)
+                {
+                    const bool silent = part == 1;
+                    for (int b = 0; b < (silent ? 600 : 100); ++b)
+                    {
+                        auto x = silent ? sleeper.constant (256, 0.0f) : sleeper.sine (256, 0.4f, 196.0);
+                        auto y = silent ? awake.constant (256, 0.0f) : awake.sine (256, 0.4f, 196.0);
+                        sleeper.process (x);
+                        awake.process (y);
+                        worst = std::max (worst, maxAbsDifference (x, y));
+                        sleptBlocks += sleeper.engine.isAsleep() ? 1 : 0;
+                    }
+                    if (silent)
+                        EXPECT_TRUE (sleeper.engine.isAsleep()) << "3.2 s of silence";
+                }
+                EXPECT_FALSE (sleeper.engine.isAsleep());
+                EXPECT_GT (sleptBlocks, 300); // asleep for most of the silence
+                EXPECT_LE (worst, 1e-6f) << 20.0 * std::log10 (std::max (worst, 1e-30f)) << " dBFS";
+            }
+}
+
+// Input too quiet to reach -150 dBFS at the output sleeps too; louder input, or settings that
+// would let it through, keep the circuit running.
+TEST (PedalEngine, SleepFollowsWhatTheCircuitCouldMakeOfTheInput)
+{
+    auto asleepWith = [] (float level, float inputGainDb)
+    {
+        Rig rig (2, 48000.0, 256);
+        rig.settings.inputGainDb = inputGainDb;
+        rig.settle (0.1);
+        bool slept = false;
+        for (int b = 0; b < 400; ++b)
+        {
+            auto x = rig.constant (256, level);
+            for (auto& c : x)
+                for (size_t i = 0; i < c.size(); i += 2)
+                    c[i] = -level; // a tiny square wave
+            rig.process (x);
+            slept = rig.engine.isAsleep();
+        }
+        return slept;
+    };
+    // At the default knobs the circuit raises a small signal by some 47 dB: input up to about
+    // -197 dBFS (1.4e-10) stays below -150 dBFS at the output (the states inside, after the
+    // gain, are held to that level too); 24 dB more input trim lowers it.
+    EXPECT_TRUE (asleepWith (0.0f, 0.0f));
+    EXPECT_TRUE (asleepWith (1e-12f, 0.0f));
+    EXPECT_FALSE (asleepWith (1e-11f, 24.0f));
+    EXPECT_FALSE (asleepWith (1e-6f, 0.0f));
+}
+
 // Host bypass hands the input on, delayed by the reported latency while HQ is on.
 TEST (PedalEngine, BypassDelaysByTheReportedLatency)
 {
