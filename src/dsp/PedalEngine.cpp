@@ -274,13 +274,23 @@ void PedalEngine::processSlice (const PedalSettings& settings, float* const* io,
     declickSwitch (block, numChannels, numSamples);
 }
 
+// A played slice gives itself away within its first samples; only silence is read to the end, in
+// runs of 16 that the compiler can keep in registers.
 bool PedalEngine::isQuietInput (const float* const* block, int numChannels, int numSamples) const
 {
-    float peak = 0.0f;
     for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            peak = std::max (peak, std::abs (block[ch][i]));
-    return peak <= quietInputLevel;
+    {
+        const float* x = block[ch];
+        for (int start = 0; start < numSamples; start += 16)
+        {
+            float peak = 0.0f;
+            for (int i = start; i < std::min (start + 16, numSamples); ++i)
+                peak = std::max (peak, std::abs (x[i]));
+            if (peak > quietInputLevel)
+                return false;
+        }
+    }
+    return true;
 }
 
 void PedalEngine::runCircuit (float* const* block, int numChannels, int numSamples)
