@@ -34,6 +34,22 @@ ColourKnob::~ColourKnob()
     setLookAndFeel (nullptr);
 }
 
+void ColourKnob::mouseDown (const juce::MouseEvent& e)
+{
+    fine.start (e);
+    juce::Slider::mouseDown (e);
+}
+
+void ColourKnob::mouseDrag (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseDrag (fine.drag (e));
+}
+
+void ColourKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    juce::Slider::mouseWheelMove (e, FineAdjustment::wheel (e, wheel));
+}
+
 void ColourKnob::mouseExit (const juce::MouseEvent& e)
 {
     juce::Slider::mouseExit (e); // drops the slider's own value pop-up, if any

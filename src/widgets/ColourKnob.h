@@ -1,10 +1,12 @@
 // The small vector knobs of the lower row: a dark disc that fills from the centre as the value
 // rises. While its owner shows the value in the caption, the knob's timer keeps the showing flag
-// up as long as a mouse button is held on it.
+// up as long as a mouse button is held on it. With Shift held it turns a tenth as fast.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "widgets/FineAdjustment.h"
 
 #include <functional>
 
@@ -24,6 +26,9 @@ public:
     ColourKnob (juce::Colour backgroundColour, juce::Colour fillColour, juce::AudioProcessorParameter* parameter);
     ~ColourKnob() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
 
@@ -36,6 +41,8 @@ public:
     juce::AudioProcessorParameter* const parameter;
 
 private:
+    FineAdjustment fine;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColourKnob)
 };
 } // namespace brimlow

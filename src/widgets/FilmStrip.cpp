@@ -1,5 +1,7 @@
 #include "widgets/FilmStrip.h"
 
+#include "widgets/ImageResampling.h"
+
 namespace brimlow::filmstrip
 {
 juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool isHorizontalStrip)
@@ -19,17 +21,28 @@ int frameIndex (int numFrames, float proportion)
     return juce::jlimit (0, juce::jmax (0, numFrames - 1), index);
 }
 
-void paintFrame (juce::Graphics& g, juce::Slider& slider, const juce::Image& strip, int numFrames,
-                 bool isHorizontalStrip, int frameWidth, int frameHeight)
+void SizedFrames::paintFrame (juce::Graphics& g, juce::Slider& slider, const juce::Image& strip, int numFrames,
+                              bool isHorizontalStrip, int frameWidth, int frameHeight)
 {
-    if (! strip.isValid() || frameWidth <= 0 || frameHeight <= 0)
+    const auto width = slider.getWidth(), height = slider.getHeight();
+    if (! strip.isValid() || frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0)
         return;
+
+    if (madeFrom != strip.getPixelData() || frames.getWidth() != width || frames.getHeight() != height * numFrames)
+    {
+        frames = juce::Image (juce::Image::ARGB, width, height * numFrames, true);
+        juce::Graphics framesGraphics (frames);
+        for (int i = 0; i < numFrames; ++i)
+        {
+            const juce::Rectangle<int> source (isHorizontalStrip ? i * frameWidth : 0, isHorizontalStrip ? 0 : i * frameHeight,
+                                               frameWidth, frameHeight);
+            framesGraphics.drawImageAt (resampled (strip, source, width, height), 0, i * height);
+        }
+        madeFrom = strip.getPixelData();
+    }
 
     const auto proportion = (float) slider.valueToProportionOfLength (slider.getValue());
     const auto index = frameIndex (numFrames, proportion);
-    const int sourceX = isHorizontalStrip ? index * frameWidth : 0;
-    const int sourceY = isHorizontalStrip ? 0 : index * frameHeight;
-
-    g.drawImage (strip, 0, 0, slider.getWidth(), slider.getHeight(), sourceX, sourceY, frameWidth, frameHeight);
+    g.drawImage (frames, 0, 0, width, height, 0, index * height, width, height);
 }
 } // namespace brimlow::filmstrip

@@ -12,7 +12,17 @@ juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool is
 
 int frameIndex (int numFrames, float proportion);
 
-// Draws the slider's current frame stretched over its whole local bounds.
-void paintFrame (juce::Graphics&, juce::Slider&, const juce::Image& strip, int numFrames,
-                 bool isHorizontalStrip, int frameWidth, int frameHeight);
+// The frames of a strip at the size they are shown, made once per size (and strip) with a filter
+// fit for shrinking; a paint then copies one frame. Each widget keeps its own.
+class SizedFrames
+{
+public:
+    // Draws the slider's current frame over its whole local bounds.
+    void paintFrame (juce::Graphics&, juce::Slider&, const juce::Image& strip, int numFrames,
+                     bool isHorizontalStrip, int frameWidth, int frameHeight);
+
+private:
+    juce::Image frames;                       // stacked top to bottom, each the slider's size
+    juce::ImagePixelData* madeFrom = nullptr; // the strip's pixels they were made from
+};
 } // namespace brimlow::filmstrip

@@ -48,7 +48,6 @@ FilmStripKnob::FilmStripKnob (const juce::Image& strip, juce::AudioProcessorPara
       parameter (parameterToUse)
 {
     setTextBoxStyle (NoTextBox, false, 0, 0);
-    setWantsKeyboardFocus (true);
 }
 
 FilmStripKnob::~FilmStripKnob()
@@ -58,7 +57,7 @@ FilmStripKnob::~FilmStripKnob()
 
 void FilmStripKnob::paint (juce::Graphics& g)
 {
-    filmstrip::paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
+    sizedFrames.paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
 }
 
 //==============================================================================
@@ -102,25 +101,25 @@ void FilmStripKnob::mouseExit (const juce::MouseEvent& e)
 
 void FilmStripKnob::mouseDown (const juce::MouseEvent& e)
 {
-    // The application's modifier state, not the event's copy.
-    if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
-    {
-        if (showPopupBubble)
-            showBubble();
+    fine.start (e);
 
-        if (bubble != nullptr)
-            refreshBubble();
-    }
+    // The application's modifier state, not the event's copy.
+    if (juce::ModifierKeys::currentModifiers.isLeftButtonDown() && showPopupBubble)
+        showBubble();
 
     juce::Slider::mouseDown (e);
+
+    // After the slider: an Alt-click has reset the value by now.
+    if (bubble != nullptr)
+        refreshBubble();
 }
 
 void FilmStripKnob::mouseDrag (const juce::MouseEvent& e)
 {
+    juce::Slider::mouseDrag (fine.drag (e));
+
     if (bubble != nullptr)
         refreshBubble();
-
-    juce::Slider::mouseDrag (e);
 }
 
 void FilmStripKnob::mouseUp (const juce::MouseEvent& e)
@@ -136,13 +135,13 @@ void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     if (showPopupBubble)
         showBubble();
 
+    juce::Slider::mouseWheelMove (e, FineAdjustment::wheel (e, wheel));
+
     if (bubble != nullptr)
     {
         refreshBubble();
         bubble->startTimer (hideDelayMs);
     }
-
-    juce::Slider::mouseWheelMove (e, wheel);
 }
 
 void FilmStripKnob::timerCallback()

@@ -1,9 +1,13 @@
 // The pedal's rotary knob: a slider painted as one frame of a pre-rendered film strip, with a
-// value bubble while it is hovered, pressed, dragged or turned with the wheel.
+// value bubble (showing the value after each change) while it is hovered, pressed, dragged or
+// turned with the wheel. With Shift held, a drag or the wheel turns it a tenth as fast.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "widgets/FilmStrip.h"
+#include "widgets/FineAdjustment.h"
 
 #include <memory>
 
@@ -61,11 +65,13 @@ public:
     const int frameWidth, frameHeight; // fixed at construction
 
 private:
+    filmstrip::SizedFrames sizedFrames;
     void timerCallback() override;
     void showBubble();
     void refreshBubble();
 
     std::unique_ptr<KnobPopupDisplayComponent> bubble;
+    FineAdjustment fine;
     juce::AudioProcessorParameter* const parameter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmStripKnob)

@@ -5,7 +5,7 @@ namespace brimlow
 Footswitch::Footswitch()
     : juce::ImageButton (juce::String())
 {
-    setWantsKeyboardFocus (true);
+    setWantsKeyboardFocus (false); // keys belong to the host: Return must not re-fire the switch
 }
 
 void Footswitch::mouseExit (const juce::MouseEvent&)

@@ -173,6 +173,37 @@ juce::Font PluginLookAndFeel::getLabelFont (juce::Label& label)
     return resources::boldFont (11.0f);
 }
 
+void PluginLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (label.getName() != "presetMenu" || label.isBeingEdited())
+    {
+        juce::LookAndFeel_V3::drawLabel (g, label);
+        return;
+    }
+
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto font = getLabelFont (label);
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+    g.drawText (fitPresetText (label.getText(), font, (float) area.getWidth()), area, label.getJustificationType(), false);
+}
+
+juce::String PluginLookAndFeel::fitPresetText (const juce::String& text, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat (text) <= width)
+        return text;
+
+    const juce::String mark = text.endsWithChar ('*') ? "*" : "";
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026) + mark;
+    auto name = text.dropLastCharacters (mark.length()).trimEnd();
+
+    while (name.isNotEmpty() && font.getStringWidthFloat (name + ellipsis) > width)
+        name = name.dropLastCharacters (1).trimEnd();
+
+    return name + ellipsis;
+}
+
 //==============================================================================
 juce::Font PluginLookAndFeel::getSliderPopupFont (juce::Slider&)
 {

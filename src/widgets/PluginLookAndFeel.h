@@ -40,6 +40,11 @@ public:
 
     // Labels
     juce::Font getLabelFont (juce::Label&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    // The preset menu's text as it fits the width: a long name is shortened with an ellipsis
+    // and keeps its modified mark "*" at the end.
+    static juce::String fitPresetText (const juce::String& text, const juce::Font& font, float width);
 
     // Slider value bubbles
     juce::Font getSliderPopupFont (juce::Slider&) override;

@@ -11,12 +11,11 @@ PowerLed::PowerLed (const juce::Image& strip, int framesInStrip, bool horizontal
       frameWidth (filmstrip::frameSize (strip, framesInStrip, horizontal).getWidth()),
       frameHeight (filmstrip::frameSize (strip, framesInStrip, horizontal).getHeight())
 {
-    setWantsKeyboardFocus (true);
 }
 
 void PowerLed::paint (juce::Graphics& g)
 {
-    filmstrip::paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
+    sizedFrames.paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
 }
 
 // The mouse is consumed and never reaches the slider.

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/FilmStrip.h"
+
 namespace brimlow
 {
 class PowerLed : public juce::Slider
@@ -25,6 +27,7 @@ public:
     const int frameWidth, frameHeight; // fixed at construction
 
 private:
+    filmstrip::SizedFrames sizedFrames;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PowerLed)
 };
 } // namespace brimlow

@@ -6,6 +6,7 @@ ResizeCorner::ResizeCorner (juce::Component* componentToResize,
                                                           juce::ComponentBoundsConstrainer* constrainer)
     : juce::ResizableCornerComponent (componentToResize, constrainer)
 {
+    setAlpha (restingAlpha);
 }
 
 void ResizeCorner::mouseEnter (const juce::MouseEvent&)
@@ -16,8 +17,8 @@ void ResizeCorner::mouseEnter (const juce::MouseEvent&)
 
 void ResizeCorner::mouseExit (const juce::MouseEvent&)
 {
-    if (getAlpha() != 0.0f)
-        setAlpha (0.0f);
+    if (getAlpha() != restingAlpha)
+        setAlpha (restingAlpha);
 }
 
 void ResizeCorner::mouseDoubleClick (const juce::MouseEvent&)

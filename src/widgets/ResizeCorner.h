@@ -1,5 +1,6 @@
-// The editor's resize handle: invisible until the pointer is over it (it takes clicks all the
-// same); a double-click restores the default size without moving the top-left corner.
+// The editor's resize handle: shown faintly, so that a user finds it without hunting for it, and
+// fully while the pointer is over it; a double-click restores the default size without moving
+// the top-left corner.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +22,8 @@ public:
     };
 
     Size defaultSize;
+
+    static constexpr float restingAlpha = 0.6f; // while the pointer is elsewhere (153 / 255 exactly)
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizeCorner)

@@ -54,7 +54,7 @@ TEST (ImageButton, SwallowsTheMouseWheel)
     plain.mouseWheelMove (mouseEvent (plain, { 5.0f, 5.0f }), wheelUp());
     EXPECT_EQ (parent.wheels, 1);
 
-    EXPECT_TRUE (footswitch.getWantsKeyboardFocus());
+    EXPECT_FALSE (footswitch.getWantsKeyboardFocus()); // keys belong to the host
 }
 
 TEST (ImageButton, LeavingAlwaysShowsTheNormalImage)

@@ -81,8 +81,8 @@ TEST (Animation, MouseAndKeysChangeNothing)
     EXPECT_EQ (frameShownAt (f.led, 11, 10), 0);
     EXPECT_EQ (f.parent.wheels, 0); // consumed, not passed on
 
-    // Focusable, but the arrow keys that move a slider leave it alone.
-    EXPECT_TRUE (f.led.getWantsKeyboardFocus());
+    // Never focused, and the arrow keys that move a slider leave it alone.
+    EXPECT_FALSE (f.led.getWantsKeyboardFocus());
     EXPECT_FALSE (f.led.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_EQ (f.led.getValue(), 0.0);
 }
@@ -146,7 +146,6 @@ struct EditorWithCorner
         editor.setBounds (30, 40, 900, 800);
         editor.setVisible (true);
         editor.setLookAndFeel (&lookAndFeel);
-        corner.setAlpha (0.0f);
         corner.defaultSize = { 700, 600 };
         corner.setBounds (900 - 16, 800 - 16, 16, 16);
         editor.addAndMakeVisible (corner);
@@ -161,23 +160,25 @@ struct EditorWithCorner
 };
 } // namespace
 
-TEST (ResizeCorner, VisibleOnlyWhileThePointerIsOver)
+TEST (ResizeCorner, FaintAtRestFullWhileThePointerIsOver)
 {
     EditorWithCorner e;
     auto editorPixelAtCorner = [&] { return pixel (e.editor, 900 - 3, 800 - 3); };
 
-    EXPECT_EQ (e.corner.getAlpha(), 0.0f);
-    EXPECT_EQ (editorPixelAtCorner().getAlpha(), 0);
+    // Found without hovering: drawn at rest, only fainter.
+    EXPECT_EQ (e.corner.getAlpha(), brimlow::ResizeCorner::restingAlpha);
+    EXPECT_GT (brimlow::ResizeCorner::restingAlpha, 0.25f);
+    const auto resting = editorPixelAtCorner().getAlpha();
+    EXPECT_GT (resting, 0); // the look-and-feel's strokes
 
     e.corner.mouseEnter (mouseEvent (e.corner, { 12.0f, 12.0f }));
     EXPECT_EQ (e.corner.getAlpha(), 1.0f);
-    EXPECT_GT (editorPixelAtCorner().getAlpha(), 0); // the look-and-feel's strokes
+    EXPECT_GT (editorPixelAtCorner().getAlpha(), resting);
 
     e.corner.mouseExit (mouseEvent (e.corner, { 30.0f, 30.0f }));
-    EXPECT_EQ (e.corner.getAlpha(), 0.0f);
-    EXPECT_EQ (editorPixelAtCorner().getAlpha(), 0);
+    EXPECT_EQ (e.corner.getAlpha(), brimlow::ResizeCorner::restingAlpha);
 
-    // Invisible, it still takes clicks in its lower-right triangle.
+    // It takes clicks in its lower-right triangle.
     EXPECT_EQ (e.editor.getComponentAt (900 - 3, 800 - 3), &e.corner);
     EXPECT_EQ (e.editor.getComponentAt (900 - 15, 800 - 15), &e.editor);
 }

@@ -216,12 +216,12 @@ TEST (FilmStripKnob, BubbleFollowsPressDragAndReleaseThenHides)
     ASSERT_NE (f.knob->getBubble(), nullptr);
     EXPECT_EQ (f.bubbleText(), "50.0 %");
 
-    // Each drag refreshes the text before the slider moves: it shows the value as the event found it.
+    // Each drag refreshes the text after the slider has moved: it shows the value the drag gave.
     f.dragUp (25.0f);
-    EXPECT_EQ (f.bubbleText(), "50.0 %");
+    EXPECT_EQ (f.bubbleText(), "60.0 %");
     EXPECT_NEAR (f.knob->getValue(), 0.6, 1e-6);
     f.dragUp (50.0f);
-    EXPECT_EQ (f.bubbleText(), "60.0 %");
+    EXPECT_EQ (f.bubbleText(), "70.0 %");
     EXPECT_NEAR (f.knob->getValue(), 0.7, 1e-6);
 
     const Clock sinceRelease;
@@ -271,8 +271,8 @@ TEST (FilmStripKnob, WheelShowsTheBubbleBrieflyAndTurnsTheKnob)
     f.knob->setValue (0.5);
     f.knob->mouseWheelMove (mouseEvent (*f.knob, f.centre()), wheelUp());
     ASSERT_NE (f.knob->getBubble(), nullptr);
-    EXPECT_EQ (f.bubbleText(), "50.0 %");
     EXPECT_GT (f.knob->getValue(), 0.5);
+    EXPECT_EQ (f.bubbleText(), f.knob->getTextFromValue (f.knob->getValue())); // the value after the notch
 
     pump (500);
     EXPECT_EQ (f.knob->getBubble(), nullptr);
@@ -290,6 +290,48 @@ TEST (FilmStripKnob, NoBubbleWhenTheOptionIsOff)
     EXPECT_EQ (f.knob->getBubble(), nullptr);
     EXPECT_EQ (f.bubblesInParent(), 0);
     f.release();
+}
+
+// An Alt-click returns the knob to its default, and the bubble shows the default at once.
+TEST (FilmStripKnob, AltClickResetShowsTheDefaultInTheBubble)
+{
+    KnobFixture f;
+    f.knob->setDoubleClickReturnValue (true, 0.25, juce::ModifierKeys::altModifier);
+    f.knob->setValue (0.5);
+
+    const auto altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    {
+        const ScopedModifiers held (altLeft);
+        f.knob->mouseDown (mouseEvent (*f.knob, f.centre(), altLeft, 1, f.centre()));
+    }
+    EXPECT_DOUBLE_EQ (f.knob->getValue(), 0.25);
+    EXPECT_EQ (f.bubbleText(), "25.0 %");
+    f.release();
+}
+
+// Shift turns the knob a tenth as fast, by drag and by wheel, and pressing or letting go of
+// Shift mid-drag makes no jump.
+TEST (FilmStripKnob, ShiftTurnsItATenthAsFast)
+{
+    KnobFixture f;
+    f.knob->setValue (0.5);
+    const auto shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+    f.press();
+    f.dragUp (25.0f, shiftLeft);                 // 25 px with Shift: 2.5 px of travel
+    EXPECT_NEAR (f.knob->getValue(), 0.51, 1e-6);
+    f.dragUp (50.0f);                            // 25 px more without Shift
+    EXPECT_NEAR (f.knob->getValue(), 0.61, 1e-6);
+    f.release();
+
+    const auto before = f.knob->getValue();
+    f.knob->mouseWheelMove (mouseEvent (*f.knob, f.centre(), juce::ModifierKeys::shiftModifier), wheelUp());
+    const auto fine = f.knob->getValue() - before;
+    pump (5);
+    f.knob->mouseWheelMove (mouseEvent (*f.knob, f.centre()), wheelUp());
+    const auto coarse = f.knob->getValue() - before - fine;
+    EXPECT_GT (fine, 0.0);
+    EXPECT_NEAR (fine * 10.0, coarse, 1e-6);
 }
 
 TEST (FilmStripKnob, NewerBubbleReplacesTheOlderOne)
@@ -401,16 +443,11 @@ TEST (KnobBubble, KnobDestroyedWhileTheBubbleWaits)
     EXPECT_EQ (f.bubblesInParent(), 0);
 }
 
-TEST (FilmStripKnob, TakesFocusAndTheLibrarysArrowKeys)
+// Keys belong to the host: a knob never asks for the keyboard focus.
+TEST (FilmStripKnob, LeavesTheKeyboardFocusAlone)
 {
     KnobFixture f;
-    EXPECT_TRUE (f.knob->getWantsKeyboardFocus());
-
-    // JUCE 7's slider moves with the arrow keys (its accessibility support); the knob keeps that.
-    f.knob->setValue (0.5);
-    EXPECT_TRUE (f.knob->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
-    EXPECT_GT (f.knob->getValue(), 0.5);
-    EXPECT_FALSE (f.knob->keyPressed (juce::KeyPress ('a')));
+    EXPECT_FALSE (f.knob->getWantsKeyboardFocus());
 }
 
 } // namespace brimlow::test

@@ -96,6 +96,32 @@ TEST (PluginLookAndFeel, LabelFontByComponentNameAndScale)
     }
 }
 
+// A long preset name is shortened to fit the preset menu and keeps its "*" in view.
+TEST (PluginLookAndFeel, PresetTextKeepsItsModifiedMarkWhenShortened)
+{
+    const auto font = brimlow::resources::regularFont (14.0f);
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const juce::String longName = "03 - A Very Long Classic Crunch Preset Name For A Small Window";
+
+    struct Case { juce::String text; float width; juce::String expectedEnd; };
+    const Case cases[] = {
+        { "Crunch*", 200.0f, "Crunch*" },           // fits: unchanged
+        { "Crunch", 200.0f, "Crunch" },
+        { longName + "*", 150.0f, ellipsis + "*" }, // shortened, the mark kept
+        { longName, 150.0f, ellipsis },
+        { longName + "*", 8.0f, ellipsis + "*" },   // nothing of the name fits: the mark still shows
+    };
+    for (const auto& c : cases)
+    {
+        const auto fitted = brimlow::PluginLookAndFeel::fitPresetText (c.text, font, c.width);
+        EXPECT_TRUE (fitted.endsWith (c.expectedEnd)) << fitted;
+        if (c.width > 100.0f)
+            EXPECT_LE (font.getStringWidthFloat (fitted), c.width) << fitted;
+        if (fitted != c.text)
+            EXPECT_TRUE (c.text.startsWith (fitted.upToFirstOccurrenceOf (ellipsis, false, false))) << fitted;
+    }
+}
+
 TEST (PluginLookAndFeel, ComboBoxTextLabelIsNamedAfterTheBoxAndFillsIt)
 {
     PluginLookAndFeel lf;

@@ -250,4 +250,26 @@ TEST (ColorKnob, LeavingDropsTheSlidersOwnPopup)
     EXPECT_EQ (f.knob.getCurrentPopupDisplay(), nullptr);
 }
 
+// Shift turns the small knobs a tenth as fast too, by drag (no jump when Shift comes and goes)
+// and by wheel.
+TEST (ColorKnob, ShiftTurnsItATenthAsFast)
+{
+    KnobFixture f;
+    f.knob.setValue (0.5);
+    const juce::Point<float> centre { 20.0f, 20.0f };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys shiftLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+    f.knob.mouseDown (mouseEvent (f.knob, centre, left, 1, centre));
+    f.knob.mouseDrag (mouseEvent (f.knob, centre.translated (0.0f, -25.0f), shiftLeft, 1, centre, true));
+    EXPECT_NEAR (f.knob.getValue(), 0.51, 1e-6);   // 2.5 px of the 250 px a full turn takes
+    f.knob.mouseDrag (mouseEvent (f.knob, centre.translated (0.0f, -50.0f), left, 1, centre, true));
+    EXPECT_NEAR (f.knob.getValue(), 0.61, 1e-6);
+    f.knob.mouseUp (mouseEvent (f.knob, centre.translated (0.0f, -50.0f), {}, 1, centre, true));
+
+    const auto before = f.knob.getValue();
+    f.knob.mouseWheelMove (mouseEvent (f.knob, centre, juce::ModifierKeys::shiftModifier), wheelUp());
+    EXPECT_NEAR (f.knob.getValue() - before, 0.25 * 0.15 * 0.1, 1e-6);
+}
+
 } // namespace brimlow::test
