@@ -2,7 +2,11 @@
 
 #include "editor/DesktopOpener.h"
 #include "editor/LogoMenu.h"
+#include "state/ParameterTable.h"
 #include "resources/Resources.h"
+#include "widgets/ImageResampling.h"
+
+#include <cmath>
 
 #include "BuildInfo.h"
 
@@ -18,11 +22,30 @@ const juce::Colour cream { BrimlowEditor::textColour };
 const juce::Colour translucentPanel = juce::Colour (BrimlowEditor::panelColour).withAlpha ((juce::uint8) 0xd9);
 const juce::Colour translucentCream = cream.withAlpha ((juce::uint8) 0xd9);
 
-// What the host hears of an editor write: the value, then the notification.
+// An editor write as the host must hear it to record it in any automation mode: one gesture
+// around the value.
 void writeParameter (juce::AudioProcessorParameter& parameter, float value)
 {
-    parameter.setValue (value);
-    parameter.sendValueChangedMessageToListeners (value);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (value);
+    parameter.endChangeGesture();
+}
+
+// The TYPE menu's item for a circuit-type value: id = type + 1, none for a number without a type.
+int circuitMenuId (const PedalParameter& circuitType)
+{
+    const auto type = juce::roundToInt (circuitType.getRealValue());
+    return type >= 0 && type < numCircuitTypes() ? type + 1 : 0;
+}
+
+// Keys belong to the host: a click gives no part of the window the keyboard focus, so arrow
+// keys, Return, space and Tab go on to the host instead of moving a knob or re-firing a button.
+void leaveKeysToTheHost (juce::Component& component)
+{
+    component.setWantsKeyboardFocus (false);
+    component.setMouseClickGrabsKeyboardFocus (false);
+    for (auto* child : component.getChildren())
+        leaveKeysToTheHost (*child);
 }
 
 void makeTransparentBox (juce::ComboBox& box, juce::Colour arrowColour)
@@ -63,6 +86,8 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     pluginLaf->setColour (juce::BubbleComponent::outlineColourId, translucentCream);
     pluginLaf->setColour (juce::TooltipWindow::textColourId, translucentCream);
 
+    setOpaque (true); // the backdrop covers the whole window
+
     addAndMakeVisible (logoMenu);
     logoMenu.setName ("logoMenu");
     logoMenu.addListener (this);
@@ -102,6 +127,9 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     newsFeed->onOpenLink = browser->asCallback();
 
     backgroundTexture = res::backgroundTexture();
+    logo = res::createLogoDrawable(); // parsed once; drawn into the backdrop at each new size
+    if (logo != nullptr)
+        logo->replaceColour (juce::Colours::black, cream);
     pedalImage = res::pedalArtwork();
     addAndMakeVisible (pedalArtwork);
     pedalArtwork.setName ("Plugin BG");
@@ -115,15 +143,12 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     resizeCorner = std::make_unique<brimlow::ResizeCorner> (this, &sizeConstrainer);
     resizeCorner->defaultSize = { size::baseWidth, size::baseHeight };
     addAndMakeVisible (*resizeCorner);
-    resizeCorner->setAlpha (0.0f);
 
     // A stored size comes from a host project: bring it into the limits before it makes images.
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>();
-    const auto initial = size::clampStoredSize (processor.editorWidth, processor.editorHeight, userArea);
-    setBounds (getX(), getY(), initial.x, initial.y);
+    setSizeWithinScreen (processor.editorWidth, processor.editorHeight);
 
     installSizeLimits();
+    leaveKeysToTheHost (*this);
 
     // The controls show the processor's values from the first paint on, not one tick later.
     timerCallback();
@@ -171,7 +196,9 @@ void BrimlowEditor::buildPresetBar()
     }
 
     hqButton->setColour (juce::TextButton::textColourOnId, cream);
-    hqButton->setColour (juce::TextButton::textColourOffId, cream.withAlpha ((juce::uint8) 0x80));
+    // HQ on: full cream on a faint cream plate; off: dim text alone, told apart at a glance.
+    hqButton->setColour (juce::TextButton::textColourOffId, cream.withAlpha ((juce::uint8) 0x66));
+    hqButton->setColour (juce::TextButton::buttonOnColourId, cream.withAlpha ((juce::uint8) 0x40));
 }
 
 void BrimlowEditor::buildPedal()
@@ -272,7 +299,15 @@ void BrimlowEditor::buildBottomStrip()
     circuitMenu.addItem ("Default", 1);
     circuitMenu.addItem ("Fat", 3);
     circuitMenu.addItem ("Hot", 2);
-    circuitMenu.setSelectedId (processor.currentCircuitType.load() + 1, juce::dontSendNotification);
+    circuitMenu.setSelectedId (circuitMenuId (*processor.circuitTypeParam), juce::dontSendNotification);
+}
+
+void BrimlowEditor::setSizeWithinScreen (int width, int height)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>();
+    const auto size = size::clampStoredSize (width, height, userArea);
+    setBounds (getX(), getY(), size.x, size.y);
 }
 
 void BrimlowEditor::installSizeLimits()
@@ -286,9 +321,9 @@ void BrimlowEditor::installSizeLimits()
 }
 
 //==============================================================================
-const BrimlowEditor::KnobBinding* BrimlowEditor::findBinding (juce::Slider* slider) const
+BrimlowEditor::KnobBinding* BrimlowEditor::findBinding (juce::Slider* slider)
 {
-    for (const auto& binding : knobBindings)
+    for (auto& binding : knobBindings)
         if (binding.slider == slider)
             return &binding;
     return nullptr;
@@ -302,11 +337,22 @@ void BrimlowEditor::showValueInCaption (brimlow::ColourKnob& knob)
 
 void BrimlowEditor::sliderValueChanged (juce::Slider* slider)
 {
-    const auto* binding = findBinding (slider);
+    auto* binding = findBinding (slider);
     if (binding == nullptr)
         return;
 
-    writeParameter (*binding->parameter, (float) slider->getValue());
+    // The gesture opens with the first change, so a click that changes nothing tells the host
+    // nothing and leaves the preset unmarked. Every change of a knob (drag, wheel, reset) comes
+    // between the slider's drag start and end; one outside them is a gesture of its own.
+    auto& parameter = *binding->parameter;
+    if (! binding->gestureOpen)
+        parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost ((float) slider->getValue());
+    binding->gestureOpen = binding->dragging;
+    if (! binding->dragging)
+        parameter.endChangeGesture();
+
+    presetFlows.markModified();
 
     if (binding->colourKnob != nullptr)
         showValueInCaption (*binding->colourKnob);
@@ -314,22 +360,23 @@ void BrimlowEditor::sliderValueChanged (juce::Slider* slider)
 
 void BrimlowEditor::sliderDragStarted (juce::Slider* slider)
 {
-    if (const auto* binding = findBinding (slider))
+    if (auto* binding = findBinding (slider))
     {
-        binding->parameter->beginChangeGesture();
+        binding->dragging = true;
 
         if (binding->colourKnob != nullptr)
             showValueInCaption (*binding->colourKnob);
     }
-
-    // Touching a knob marks the preset as changed, even before its value moves.
-    presetFlows.markModified();
 }
 
 void BrimlowEditor::sliderDragEnded (juce::Slider* slider)
 {
-    if (const auto* binding = findBinding (slider))
-        binding->parameter->endChangeGesture();
+    if (auto* binding = findBinding (slider))
+    {
+        if (binding->gestureOpen)
+            binding->parameter->endChangeGesture();
+        binding->dragging = binding->gestureOpen = false;
+    }
 }
 
 void BrimlowEditor::comboBoxChanged (juce::ComboBox* box)
@@ -346,8 +393,13 @@ void BrimlowEditor::comboBoxChanged (juce::ComboBox* box)
     }
     else if (box == &circuitMenu)
     {
-        if (circuitMenu.getSelectedId() > 0)
-            setParameterRealValue (*processor.circuitTypeParam, (float) (circuitMenu.getSelectedId() - 1));
+        auto& type = *processor.circuitTypeParam;
+        const auto id = circuitMenu.getSelectedId();
+        if (id > 0 && id != circuitMenuId (type))
+        {
+            writeParameter (type, type.range.convertTo0to1 ((float) (id - 1)));
+            presetFlows.markModified();
+        }
     }
 }
 
@@ -373,9 +425,9 @@ void BrimlowEditor::logoMenuChosen (int itemId)
     {
         case item::about: aboutOverlay.setVisible (true); break;
         case item::settings: settingsWindow.open(); break;
-        case item::sizeSmall: setSize (size::smallWidth, size::smallHeight); break;
-        case item::sizeDefault: setSize (size::baseWidth, size::baseHeight); break;
-        case item::sizeBig: setSize (size::bigWidth, size::bigHeight); break;
+        case item::sizeSmall: setSizeWithinScreen (size::smallWidth, size::smallHeight); break;
+        case item::sizeDefault: setSizeWithinScreen (size::baseWidth, size::baseHeight); break;
+        case item::sizeBig: setSizeWithinScreen (size::bigWidth, size::bigHeight); break;
         default: break;
     }
 }
@@ -383,7 +435,10 @@ void BrimlowEditor::logoMenuChosen (int itemId)
 void BrimlowEditor::buttonClicked (juce::Button* button)
 {
     if (button == &footswitch)
+    {
         writeParameter (*processor.powerParam, processor.powerParam->getValue() == 0.0f ? 1.0f : 0.0f);
+        presetFlows.markModified();
+    }
     else if (button == hqButton.get())
         writeParameter (*processor.hqParam, hqButton->getToggleState() ? 1.0f : 0.0f);
     else if (button == prevButton.get())
@@ -402,13 +457,18 @@ void BrimlowEditor::buttonClicked (juce::Button* button)
 
 void BrimlowEditor::randomiseParameters()
 {
-    // One draw per parameter in the processor's order, HQ's included, so that the sequence does
-    // not depend on which parameters take part.
+    // A new sound: every knob anywhere on its range and one of the circuit types. Power and HQ
+    // stay as they are: a random Power is a half-bypassed pedal with its LED off, and HQ is the
+    // user's choice of quality, not part of the sound.
     for (auto* parameter : processor.getParameters())
     {
-        const auto r = randomiser.nextFloat();
-        if (parameter != processor.hqParam)
-            writeParameter (*parameter, r);
+        if (parameter == processor.powerParam || parameter == processor.hqParam)
+            continue;
+
+        if (parameter == processor.circuitTypeParam)
+            writeParameter (*parameter, processor.circuitTypeParam->range.convertTo0to1 ((float) randomiser.nextInt (numCircuitTypes())));
+        else
+            writeParameter (*parameter, randomiser.nextFloat());
     }
 
     presetFlows.markModified();
@@ -421,8 +481,10 @@ void BrimlowEditor::timerCallback()
 
     powerLed->setValue (processor.powerParam->getValue(), juce::dontSendNotification);
 
-    if (processor.circuitTypeChanged.exchange (false))
-        circuitMenu.setSelectedId (processor.currentCircuitType.load() + 1, juce::dontSendNotification);
+    // The menu follows the parameter itself, so a restored project or a preset loaded while the
+    // transport is stopped shows its circuit at once.
+    if (const auto id = circuitMenuId (*processor.circuitTypeParam); id != circuitMenu.getSelectedId())
+        circuitMenu.setSelectedId (id, juce::dontSendNotification);
 
     for (const auto& binding : knobBindings)
         binding.slider->setValue (binding.parameter->getValue(), juce::dontSendNotification);
@@ -448,24 +510,41 @@ void BrimlowEditor::timerCallback()
 //==============================================================================
 void BrimlowEditor::paint (juce::Graphics& g)
 {
-    scaleX = (float) getWidth() / (float) size::baseWidth;
-    scaleY = (float) getHeight() / (float) size::baseHeight;
+    // Everything the window itself draws is one picture at the current size, made after a resize;
+    // a repaint (a knob turned by automation) only copies the part it needs.
+    if (backdrop.getWidth() != getWidth() || backdrop.getHeight() != getHeight())
+        backdrop = renderBackdrop();
 
+    g.drawImageAt (backdrop, 0, 0);
+}
+
+juce::Image BrimlowEditor::renderBackdrop() const
+{
+    const auto width = juce::jmax (1, getWidth()), height = juce::jmax (1, getHeight());
+    juce::Image image (juce::Image::RGB, width, height, false);
+    juce::Graphics g (image);
     g.fillAll (juce::Colour (windowColour));
 
+    // The texture keeps its top-left corner at the window's and covers the whole window.
     if (backgroundTexture.isValid())
     {
-        const auto textureScale = (float) (scaleX * size::artworkScale * 1.12);
-        g.drawImageTransformed (backgroundTexture, juce::AffineTransform::scale (textureScale));
+        const auto textureScale = juce::jmax ((float) (scaleX * size::artworkScale * 1.12),
+                                              (float) width / (float) backgroundTexture.getWidth(),
+                                              (float) height / (float) backgroundTexture.getHeight());
+        g.drawImageAt (resampled (backgroundTexture, (int) std::ceil ((float) backgroundTexture.getWidth() * textureScale),
+                                  (int) std::ceil ((float) backgroundTexture.getHeight() * textureScale)),
+                       0, 0);
     }
 
-    auto logo = res::createLogoDrawable();
-    if (logo == nullptr)
-        return;
+    if (logo != nullptr)
+    {
+        const auto origin = designBox.getPosition();
+        logo->draw (g, 1.0f,
+                    juce::AffineTransform::scale (0.12f * scaleX, 0.12f * scaleY)
+                        .translated (origin.x + 10 * scaleX, origin.y + 10 * scaleY));
+    }
 
-    logo->replaceColour (juce::Colours::black, cream);
-    logo->draw (g, 1.0f,
-                juce::AffineTransform::scale (0.12f * scaleX, 0.12f * scaleY).translated (10 * scaleX, 10 * scaleY));
+    return image;
 }
 
 void BrimlowEditor::setCaptionFonts (float height)
@@ -482,6 +561,8 @@ void BrimlowEditor::resized()
     const auto l = brimlow::computeEditorLayout (getWidth(), getHeight());
     scaleX = l.scaleX;
     scaleY = l.scaleY;
+    designBox = l.designBox;
+    backdrop = {};
 
     aboutOverlay.setBounds (l.aboutOverlay);
     pluginLaf->scale = l.scaleY;

@@ -97,6 +97,7 @@ public:
     juce::Random randomiser; // seeded randomly; drives the randomise button
 
     float scaleX = 1.0f, scaleY = 1.0f;
+    juce::Rectangle<float> designBox { 0.0f, 0.0f, 700.0f, 600.0f }; // the 700 x 600 design in the window
 
     static constexpr juce::uint32 panelColour = 0xff3f3f3f;
     static constexpr juce::uint32 textColour = 0xfff0e9de;
@@ -108,18 +109,27 @@ private:
         juce::Slider* slider;
         PedalParameter* parameter;
         brimlow::ColourKnob* colourKnob; // null for the pedal's knobs
+        bool dragging = false;           // between the slider's drag start and end
+        bool gestureOpen = false;        // the host was told of a gesture that has not ended
     };
 
     void buildPresetBar();
     void buildPedal();
     void buildBottomStrip();
     void installSizeLimits();
+    // The size menu and a stored size: the size asked for where it fits the screen's usable
+    // area, else the largest design-ratio size that does.
+    void setSizeWithinScreen (int width, int height);
 
-    const KnobBinding* findBinding (juce::Slider*) const;
+    KnobBinding* findBinding (juce::Slider*);
     void showValueInCaption (brimlow::ColourKnob&);
     void logoMenuChosen (int itemId);
     void randomiseParameters();
     void setCaptionFonts (float height);
+    juce::Image renderBackdrop() const;
+
+    std::unique_ptr<juce::Drawable> logo; // the maker's logo in cream
+    juce::Image backdrop;                 // texture and logo at the current size
 
     std::array<KnobBinding, 7> knobBindings {};
 

@@ -3,6 +3,7 @@
 #include "resources/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brimlow
 {
@@ -54,8 +55,21 @@ EditorLayout computeEditorLayout (int width, int height)
 
     EditorLayout l;
     const auto W = (float) width, H = (float) height;
-    const auto sx = W / (float) baseWidth;
-    const auto sy = H / (float) baseHeight;
+
+    // The design box: the whole window when it has the design ratio (give or take the pixel the
+    // ratio rounds to), else the largest box of that ratio, centred, so that the artwork and the
+    // controls placed on it keep one scale and the whole pedal stays in view at any size.
+    auto sx = W / (float) baseWidth;
+    auto sy = H / (float) baseHeight;
+    auto ox = 0.0f, oy = 0.0f;
+    if (std::abs (juce::roundToInt (W * (float) baseHeight / (float) baseWidth) - height) > 1)
+    {
+        sx = sy = std::min (sx, sy);
+        ox = (W - (float) baseWidth * sx) * 0.5f;
+        oy = (H - (float) baseHeight * sy) * 0.5f;
+    }
+    l.designBox = juce::Rectangle<float> (ox, oy, (float) baseWidth * sx, (float) baseHeight * sy);
+
     const auto kx = (float) (sx * artworkScale);
     const auto ky = (float) (sy * artworkScale);
     l.scaleX = sx;
@@ -64,10 +78,10 @@ EditorLayout computeEditorLayout (int width, int height)
     l.artworkScaleY = ky;
 
     l.aboutOverlay = { 0, 0, width, height };
-    l.logoMenu = truncated (10 * sx, 10 * sy, 103 * sx, 29 * sy);
+    l.logoMenu = truncated (ox + 10 * sx, oy + 10 * sy, 103 * sx, 29 * sy);
 
     // Preset bar: the menu centred, icon buttons as squares of its height on either side.
-    l.presetMenu = truncated (W * 0.5f - 225 * sx * 0.5f, 6 * sy, 225 * sx, 27 * sy);
+    l.presetMenu = truncated (W * 0.5f - 225 * sx * 0.5f, oy + 6 * sy, 225 * sx, 27 * sy);
     const auto m = l.presetMenu;
     const auto side = m.getHeight();
     l.prevButton = { m.getX() - side, m.getY(), side, side };
@@ -83,7 +97,7 @@ EditorLayout computeEditorLayout (int width, int height)
     l.smallIconHeight = 12 * sy;
     l.hqFontHeight = 12 * sy;
 
-    l.newsFeed = truncated ((float) l.delButton.getRight() - 10 * sx, 0, 40 * sx, 40 * sy);
+    l.newsFeed = truncated ((float) l.delButton.getRight() - 10 * sx, oy, 40 * sx, 40 * sy);
 
     l.versionFontHeight = 10 * sy;
     const auto versionWidth = (int) (248 * sx);
@@ -95,19 +109,19 @@ EditorLayout computeEditorLayout (int width, int height)
 
     const auto knobWidth = (float) res::knobFrameWidth * kx;
     const auto knobHeight = (float) res::knobFrameHeight * ky;
-    l.gainSlider = truncated (216 * sx, 95 * sy, knobWidth, knobHeight);
-    l.toneSlider = truncated (322 * sx, 95 * sy, knobWidth, knobHeight);
-    l.volumeSlider = truncated (433 * sx, 95 * sy, knobWidth, knobHeight);
+    l.gainSlider = truncated (ox + 216 * sx, oy + 95 * sy, knobWidth, knobHeight);
+    l.toneSlider = truncated (ox + 322 * sx, oy + 95 * sy, knobWidth, knobHeight);
+    l.volumeSlider = truncated (ox + 433 * sx, oy + 95 * sy, knobWidth, knobHeight);
 
-    l.powerLed = truncated (339 * sx, 284 * sy, (float) res::ledFrameWidth * kx, (float) res::ledFrameHeight * ky);
-    l.footswitch = truncated (319 * sx, 349 * sy, (float) res::footswitchWidth * kx, (float) res::footswitchHeight * ky);
+    l.powerLed = truncated (ox + 339 * sx, oy + 284 * sy, (float) res::ledFrameWidth * kx, (float) res::ledFrameHeight * ky);
+    l.footswitch = truncated (ox + 319 * sx, oy + 349 * sy, (float) res::footswitchWidth * kx, (float) res::footswitchHeight * ky);
 
     // Bottom strip: five captions side by side, each with its control underneath.
     l.captionFontHeight = juce::jlimit (0.1f, 10000.0f, 12 * sy);
     const auto cw = 55 * sx, ch = 12 * sy;
     const auto kw = 17 * sx, kh = 17 * sy;
 
-    l.inLabel = truncated (W * 0.5f - 28 * sx, 558 * sy, cw, ch);
+    l.inLabel = truncated (W * 0.5f - 28 * sx, oy + 558 * sy, cw, ch);
     l.gateLabel = l.inLabel.withX (l.inLabel.getX() - l.inLabel.getWidth());
     l.typeLabel = l.gateLabel.withX (l.gateLabel.getX() - l.gateLabel.getWidth());
     l.outLabel = l.inLabel.withX (l.inLabel.getRight());

@@ -12,7 +12,8 @@ namespace brimlow
 namespace editorSize
 {
 constexpr int baseWidth = 700, baseHeight = 600;    // design size, the "Default" size
-constexpr int smallWidth = 466, smallHeight = 400;  // smallest size, the "Small" size
+constexpr int smallWidth = 467, smallHeight = 400;  // smallest size, the "Small" size (the
+                                                    // size the ratio gives at the height 400)
 constexpr int bigWidth = 1050, bigHeight = 900;     // the "Big" size
 constexpr double artworkScale = 0.5;                // artwork pixels per design pixel
 
@@ -31,7 +32,11 @@ juce::Point<int> clampStoredSize (int width, int height, juce::Rectangle<int> us
 
 struct EditorLayout
 {
-    float scaleX = 1.0f, scaleY = 1.0f;  // width / 700, height / 600
+    // Where the 700 x 600 design lies in the window and its scale: the whole window at the design
+    // ratio (scaleX = width / 700, scaleY = height / 600), else the largest box of that ratio,
+    // centred (one scale both ways). The resize corner and the About overlay keep to the window.
+    juce::Rectangle<float> designBox { 0.0f, 0.0f, 700.0f, 600.0f };
+    float scaleX = 1.0f, scaleY = 1.0f;
     float artworkScaleX = 0.5f, artworkScaleY = 0.5f;
 
     juce::Rectangle<int> aboutOverlay, logoMenu, presetMenu;

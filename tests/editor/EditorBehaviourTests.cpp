@@ -4,6 +4,8 @@
 
 #include "editor/LogoMenu.h"
 
+#include <set>
+
 namespace brimlow::test
 {
 
@@ -14,15 +16,21 @@ int indexOf (BrimlowProcessor& p, juce::AudioProcessorParameter* parameter)
     return p.getParameters().indexOf (parameter);
 }
 
-// Runs one block so that the processor takes over a parameter change, as it does when playing
-// (the first prepareToPlay sets every parameter to its default, so prepare before automating).
-void runOneBlock (BrimlowProcessor& p)
+// Whether a host's automation lane records it in Touch or Latch mode: every write from the
+// window is one begin, value, end for its parameter.
+void expectOneGesturePerWrite (const HostRecorder& host, juce::Array<int> parameters)
 {
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    p.processBlock (buffer, midi);
+    juce::StringArray expected;
+    for (auto index : parameters)
+        for (const char* event : { "begin ", "set ", "end " })
+            expected.add (event + juce::String (index));
+
+    juce::StringArray actual;
+    for (const auto& event : host.events)
+        actual.add (event.startsWith ("set ") ? event.upToLastOccurrenceOf (" ", false, false) : event);
+    EXPECT_EQ (actual.joinIntoString (", "), expected.joinIntoString (", "));
 }
+
 } // namespace
 
 TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
@@ -64,39 +72,117 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
             EXPECT_TRUE (host.events[i].startsWith ("set " + juce::String (index) + " ")) << host.events[i];
     }
 
-    // A press without movement marks the preset all the same, and releasing keeps the mark.
+    // A click that changes nothing tells the host nothing and marks nothing.
     processor->presetModified = false;
     e.presetMenu.setPresetModified (false);
+    HostRecorder host (*processor);
     Mouse::drag (*e.toneSlider, 0.0f);
-    EXPECT_TRUE (processor->presetModified);
-    EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+    Mouse::drag (*e.mixKnob, 0.0f);
+    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (e.presetMenu.getText().endsWith ("*"));
+    EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
 }
 
-TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteWithoutGestures)
+// Double-click, Alt-click and a wheel notch on any of the seven knobs: the default value (for the
+// resets), one gesture around it and the "*" mark.
+TEST_F (EditorTest, ResetsAndTheWheelAreOneGestureEachAndMarkThePreset)
 {
     auto& e = openEditor();
-    HostRecorder host (*processor);
 
-    // Footswitch: on only from exactly 0.
+    struct Row { juce::Slider* knob; PedalParameter* parameter; };
+    const Row rows[] = {
+        { e.gainSlider.get(), processor->gainParam },        { e.toneSlider.get(), processor->toneParam },
+        { e.volumeSlider.get(), processor->volumeParam },    { e.inputGainKnob.get(), processor->inputGainParam },
+        { e.outputGainKnob.get(), processor->outputGainParam }, { e.mixKnob.get(), processor->mixParam },
+        { e.gateKnob.get(), processor->noiseGateParam },
+    };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+
+    for (const auto& row : rows)
+        for (const juce::String way : { "double-click", "Alt-click", "wheel" })
+        {
+            SCOPED_TRACE ((row.parameter->getName (20) + ", " + way).toStdString());
+            row.parameter->setValueNotifyingHost (row.parameter->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
+            pump();
+            processor->presetModified = false;
+            e.presetMenu.setPresetModified (false);
+            const auto index = indexOf (*processor, row.parameter);
+            auto& knob = *row.knob;
+            const auto centre = knob.getLocalBounds().getCentre().toFloat();
+
+            HostRecorder host (*processor);
+            if (way == "double-click")
+            {
+                Mouse::click (knob);
+                Mouse::click (knob);
+                knob.mouseDoubleClick (Mouse::event (knob, centre, centre, {}, 2));
+            }
+            else if (way == "Alt-click")
+            {
+                juce::ModifierKeys::currentModifiers = altLeft;
+                knob.mouseDown (Mouse::event (knob, centre, centre, altLeft));
+                juce::ModifierKeys::currentModifiers = {};
+                knob.mouseUp (Mouse::event (knob, centre, centre, juce::ModifierKeys::altModifier));
+            }
+            else
+            {
+                juce::MouseWheelDetails notch {};
+                notch.deltaY = 0.25f;
+                knob.mouseWheelMove (Mouse::event (knob, centre, centre, {}), notch);
+            }
+
+            const juce::StringArray expected { "begin " + juce::String (index), "set " + juce::String (index),
+                                               "end " + juce::String (index) };
+            ASSERT_EQ (host.events.size(), 3) << host.events.joinIntoString (", ");
+            EXPECT_EQ (host.gestures(), juce::StringArray (expected[0], expected[2]));
+            EXPECT_TRUE (host.events[1].startsWith (expected[1] + " "));
+            if (way != "wheel")
+                EXPECT_FLOAT_EQ (row.parameter->getValue(), row.parameter->getDefaultValue());
+            EXPECT_FLOAT_EQ (row.parameter->getValue(), (float) knob.getValue());
+            EXPECT_TRUE (processor->presetModified);
+            EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+        }
+}
+
+TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSoundChanges)
+{
+    auto& e = openEditor();
+    const auto clearMark = [&]
+    {
+        processor->presetModified = false;
+        e.presetMenu.setPresetModified (false);
+    };
+
+    // Footswitch: on only from exactly 0; a change of the sound.
     struct PowerRow { float before, after; };
     for (const auto& row : { PowerRow { 0.0f, 1.0f }, PowerRow { 0.3f, 0.0f }, PowerRow { 0.999f, 0.0f }, PowerRow { 1.0f, 0.0f } })
     {
         processor->powerParam->setValueNotifyingHost (row.before);
+        clearMark();
+        HostRecorder host (*processor);
         e.footswitch.triggerClick();
         pump (20);
         EXPECT_EQ (processor->powerParam->getValue(), row.after) << row.before;
+        expectOneGesturePerWrite (host, { indexOf (*processor, processor->powerParam) });
+        EXPECT_TRUE (processor->presetModified);
+        EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
     }
 
-    // HQ follows the button's toggle state after the click.
-    e.hqButton->triggerClick();
-    pump (20);
-    EXPECT_TRUE (e.hqButton->getToggleState());
-    EXPECT_EQ (processor->hqParam->getValue(), 1.0f);
-    e.hqButton->triggerClick();
-    pump (20);
-    EXPECT_EQ (processor->hqParam->getValue(), 0.0f);
+    // HQ follows the button's toggle state after the click; quality is no change of the preset.
+    clearMark();
+    for (const auto on : { true, false })
+    {
+        HostRecorder host (*processor);
+        e.hqButton->triggerClick();
+        pump (20);
+        EXPECT_EQ (e.hqButton->getToggleState(), on);
+        EXPECT_EQ (processor->hqParam->getValue(), on ? 1.0f : 0.0f);
+        expectOneGesturePerWrite (host, { indexOf (*processor, processor->hqParam) });
+    }
+    EXPECT_FALSE (processor->presetModified);
 
-    // Circuit menu: item id = type + 1, in the order Default, Fat, Hot.
+    // Circuit menu: item id = type + 1, in the order Default, Fat, Hot; a change of the sound.
     ASSERT_EQ (e.circuitMenu.getNumItems(), 3);
     const std::pair<const char*, int> items[] = { { "Default", 1 }, { "Fat", 3 }, { "Hot", 2 } };
     for (int i = 0; i < 3; ++i)
@@ -104,41 +190,55 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteWithoutGestures)
         EXPECT_EQ (e.circuitMenu.getItemText (i), items[i].first);
         EXPECT_EQ (e.circuitMenu.getItemId (i), items[i].second);
     }
-    for (const auto& [text, id] : items)
+    for (const auto& [text, id] : { items[1], items[2], items[0] })
     {
+        clearMark();
+        HostRecorder host (*processor);
         e.circuitMenu.setSelectedId (id, juce::sendNotificationSync);
         EXPECT_EQ (processor->circuitTypeParam->getRealValue(), (float) (id - 1)) << text;
+        expectOneGesturePerWrite (host, { indexOf (*processor, processor->circuitTypeParam) });
+        EXPECT_TRUE (processor->presetModified) << text;
     }
-
-    EXPECT_TRUE (host.gestures().isEmpty()) << host.gestures().joinIntoString (", ");
 }
 
-TEST_F (EditorTest, RandomiseDrawsForEveryParameterButLeavesHq)
+TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
 {
     auto& e = openEditor();
     processor->hqParam->setValueNotifyingHost (1.0f);
-    const auto seed = (juce::int64) 1234;
-    e.randomiser.setSeed (seed);
+    processor->powerParam->setValueNotifyingHost (1.0f);
+    e.randomiser.setSeed ((juce::int64) 1234);
 
-    HostRecorder host (*processor);
-    e.randButton->triggerClick();
-    pump (20);
+    juce::Array<int> randomised;
+    for (auto* parameter : processor->getParameters())
+        if (parameter != processor->powerParam && parameter != processor->hqParam)
+            randomised.add (parameter->getParameterIndex());
 
-    juce::Random expected (seed);
-    const auto& parameters = processor->getParameters();
-    ASSERT_EQ (parameters.size(), 10);
-    for (auto* parameter : parameters)
+    std::set<int> typesSeen;
+    for (int round = 0; round < 30; ++round)
     {
-        const auto draw = expected.nextFloat();  // HQ's draw is made and thrown away
-        if (parameter == processor->hqParam)
-            EXPECT_EQ (parameter->getValue(), 1.0f);
-        else
-            EXPECT_EQ (parameter->getValue(), draw) << parameter->getName (20);
+        SCOPED_TRACE (round);
+        processor->presetModified = false;
+        const auto gainBefore = processor->gainParam->getValue();
+        HostRecorder host (*processor);
+        e.randButton->triggerClick();
+        pump (5);
+
+        // Every circuit the menu offers, and only those: the menu never goes blank.
+        const auto type = processor->circuitTypeParam->getRealValue();
+        EXPECT_TRUE (type == 0.0f || type == 1.0f || type == 2.0f) << type;
+        typesSeen.insert ((int) type);
+        pump (60);
+        EXPECT_NE (e.circuitMenu.getSelectedId(), 0);
+        EXPECT_EQ (e.circuitMenu.getSelectedId(), (int) type + 1);
+
+        EXPECT_EQ (processor->powerParam->getValue(), 1.0f);
+        EXPECT_EQ (processor->hqParam->getValue(), 1.0f);
+        EXPECT_NE (processor->gainParam->getValue(), gainBefore);
+        expectOneGesturePerWrite (host, randomised);
+        EXPECT_TRUE (processor->presetModified);
+        EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
     }
-    EXPECT_TRUE (processor->presetModified);
-    EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
-    EXPECT_TRUE (host.gestures().isEmpty());
-    EXPECT_EQ (host.events.size(), 9);
+    EXPECT_EQ (typesSeen.size(), 3u);
 }
 
 TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
@@ -166,18 +266,29 @@ TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
         EXPECT_EQ (e.powerLed->getValue(), (double) power);
     }
 
-    // The circuit menu follows the type the processor took over; a type without an item shows
+    // The circuit menu follows the parameter on the message thread, with no block run (a project
+    // restored or a preset loaded while the transport is stopped); a type without an item shows
     // no item at all rather than a wrong one.
     struct TypeRow { float type; int shownId; const char* text; };
     for (const auto& row : { TypeRow { 2.0f, 3, "Fat" }, TypeRow { 1.0f, 2, "Hot" }, TypeRow { 7.0f, 0, "" },
                              TypeRow { 0.0f, 1, "Default" } })
     {
         setParameterRealValue (*processor->circuitTypeParam, row.type);
-        runOneBlock (*processor);
         pump();
         EXPECT_EQ (e.circuitMenu.getSelectedId(), row.shownId) << row.type;
         EXPECT_EQ (e.circuitMenu.getText(), row.text);
-        EXPECT_FALSE (processor->circuitTypeChanged.load());
+    }
+
+    // A restored project shows its circuit at once, in a window opened before any block.
+    {
+        BrimlowProcessor saved;
+        setParameterRealValue (*saved.circuitTypeParam, 2.0f);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+        editor.reset();
+        processor = std::make_unique<BrimlowProcessor>();
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (openEditor().circuitMenu.getText(), "Fat");
     }
 }
 

@@ -72,7 +72,7 @@ int render (const juce::File& folder)
     processor.hqParam->setValueNotifyingHost (1.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
 
-    for (const auto& [w, h] : { std::pair { 466, 400 }, std::pair { 700, 600 }, std::pair { 1050, 900 } })
+    for (const auto& [w, h] : { std::pair { 467, 400 }, std::pair { 700, 600 }, std::pair { 1050, 900 } })
     {
         editor.setSize (w, h);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (60);

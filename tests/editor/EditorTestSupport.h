@@ -11,6 +11,9 @@
 namespace brimlow::test
 {
 
+// Lets windows be put on a bare X server (tests/editor/XErrorTolerance.cpp).
+void tolerateMissingWindowManager();
+
 // Answers the dialogs later, when the test says so, and records what they were asked. The
 // pending answers live outside the dialogs object, which dies with the editor.
 struct DeferredDialogs : brimlow::PresetDialogs

@@ -70,7 +70,7 @@ TEST_F (EditorTest, BuildsThePedalInStackingOrder)
     EXPECT_EQ (e.prevButton->getButtonText(), juce::String::charToString (0xf0d9));
     EXPECT_EQ (e.logoMenu.getText(), "");
     EXPECT_FALSE (e.aboutOverlay.isVisible());
-    EXPECT_EQ (e.resizeCorner->getAlpha(), 0.0f);
+    EXPECT_EQ (e.resizeCorner->getAlpha(), brimlow::ResizeCorner::restingAlpha); // found without hovering
 
     // The plug-in's look-and-feel stays the editor's own.
     EXPECT_EQ (&e.getLookAndFeel(), e.pluginLaf.get());
@@ -85,7 +85,7 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
 
     struct Row { int id, width, height; float captionHeight; };
     const Row rows[] = {
-        { brimlow::logoMenu::sizeSmall, 466, 400, 8.0f },
+        { brimlow::logoMenu::sizeSmall, 467, 400, 8.0f },
         { brimlow::logoMenu::sizeBig, 1050, 900, 18.0f },
         { brimlow::logoMenu::sizeDefault, 700, 600, 12.0f },
     };
@@ -114,7 +114,7 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
     // The next window opens at the size last chosen.
     chooseFromLogoMenu (e, brimlow::logoMenu::sizeSmall);
     auto& reopened = openEditor();
-    EXPECT_EQ (reopened.getBounds().getWidth(), 466);
+    EXPECT_EQ (reopened.getBounds().getWidth(), 467);
     EXPECT_EQ (reopened.getBounds().getHeight(), 400);
 }
 
@@ -126,7 +126,7 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
     const auto maximum = brimlow::editorSize::maximumSize (display->userArea);
 
     auto& limits = e.getSizeConstrainer();
-    EXPECT_EQ (limits.getMinimumWidth(), 466);
+    EXPECT_EQ (limits.getMinimumWidth(), 467);
     EXPECT_EQ (limits.getMinimumHeight(), 400);
     EXPECT_EQ (limits.getMaximumWidth(), maximum.x);
     EXPECT_EQ (limits.getMaximumHeight(), maximum.y);
@@ -134,7 +134,7 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
     EXPECT_TRUE (e.isResizable());
 
     // Drag the corner far up and left: JUCE's constrainer stops at the minimum height and
-    // rounds the width from the ratio (466.67 -> 467).
+    // rounds the width from the ratio (466.67 -> 467): the "Small" size exactly.
     juce::Component& corner = *e.resizeCorner; // its mouse handlers are public through Component
     const auto start = corner.getLocalBounds().getCentre().toFloat();
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
@@ -144,6 +144,8 @@ TEST_F (EditorTest, DraggingTheCornerKeepsTheRatioWithinTheLimits)
     EXPECT_EQ (e.getWidth(), 467);
     EXPECT_EQ (e.getHeight(), 400);
     EXPECT_EQ (processor->editorWidth, 467);
+    EXPECT_EQ (e.getWidth(), brimlow::editorSize::smallWidth);
+    EXPECT_EQ (e.getHeight(), brimlow::editorSize::smallHeight);
 
     // Far down and right: the display bounds it, at the ratio.
     const auto again = corner.getLocalBounds().getCentre().toFloat();
@@ -216,6 +218,17 @@ TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
     EXPECT_EQ (reopened.getHeight(), 900);
     EXPECT_EQ (reopened.presetMenu.getText(), "1 - Clean*");
     EXPECT_EQ (reopened.getShownPresetName(), "1 - Clean");
+
+    // The project saved and opened again in a new instance (or the app restarted): the sound
+    // still differs from the preset, so the "*" is still there.
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    editor.reset();
+    processor = std::make_unique<BrimlowProcessor>();
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    auto& restored = openEditor();
+    pump (50);
+    EXPECT_EQ (restored.presetMenu.getText(), "1 - Clean*");
 }
 
 TEST_F (EditorTest, ClosingWhileADialogIsOpenLeavesTheAnswerHarmless)

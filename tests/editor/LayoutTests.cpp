@@ -91,6 +91,46 @@ TEST (EditorLayout, EveryChildAndFontFollowsTheSize)
     }
 }
 
+// A window off the design ratio (a host that ignores the constraint, a stored project, a maximised
+// standalone window): the design is scaled by one factor and centred, so every control stays on
+// its artwork and the whole pedal, bottom strip included, stays in view.
+TEST (EditorLayout, SizesOffTheRatioKeepEveryControlOnItsArtwork)
+{
+    const auto design = brimlow::computeEditorLayout (700, 600);
+
+    for (const auto& [w, h] : { std::pair { 800, 600 }, std::pair { 1000, 600 }, std::pair { 466, 700 }, std::pair { 1920, 1017 } })
+    {
+        SCOPED_TRACE (std::to_string (w) + " x " + std::to_string (h));
+        const auto l = brimlow::computeEditorLayout (w, h);
+        const auto s = std::min ((float) w / 700.0f, (float) h / 600.0f);
+        EXPECT_FLOAT_EQ (l.scaleX, s);
+        EXPECT_FLOAT_EQ (l.scaleY, s);
+        EXPECT_FLOAT_EQ (l.artworkScaleX, s * 0.5f);
+        EXPECT_NEAR (l.designBox.getCentreX(), w * 0.5f, 0.01f);
+        EXPECT_NEAR (l.designBox.getCentreY(), h * 0.5f, 0.01f);
+
+        // Each control where it sits on the artwork at the design size, to the few pixels the
+        // truncation of each step leaves (the old layout put the LED 34 px off at 800 x 600).
+        for (auto member : { &EditorLayout::gainSlider, &EditorLayout::toneSlider, &EditorLayout::volumeSlider,
+                             &EditorLayout::powerLed, &EditorLayout::footswitch, &EditorLayout::typeLabel,
+                             &EditorLayout::circuitMenu, &EditorLayout::mixKnob, &EditorLayout::presetMenu,
+                             &EditorLayout::logoMenu })
+        {
+            const auto atDesign = (design.*member).getPosition() - design.pedalArtwork.getPosition();
+            const auto here = (l.*member).getPosition() - l.pedalArtwork.getPosition();
+            EXPECT_NEAR (here.x, atDesign.x * s, 4.0f) << show (l.*member);
+            EXPECT_NEAR (here.y, atDesign.y * s, 4.0f) << show (l.*member);
+        }
+
+        // Everything inside the window; the resize corner in the window's own corner.
+        for (const auto& row : childRows)
+            EXPECT_TRUE (R (0, 0, w, h).contains (l.*(row.member))) << row.name << " " << show (l.*(row.member));
+        EXPECT_NEAR (l.resizeCorner.getRight(), w, 1);
+        EXPECT_NEAR (l.resizeCorner.getBottom(), h, 1);
+        EXPECT_EQ (l.aboutOverlay, R (0, 0, w, h));
+    }
+}
+
 TEST (EditorLayout, StoredSizesAreBroughtIntoTheLimits)
 {
     const R fullHd { 0, 0, 1920, 1040 };  // a display's user area below a task bar
@@ -99,16 +139,17 @@ TEST (EditorLayout, StoredSizesAreBroughtIntoTheLimits)
     struct Case { int w, h; R userArea; int expectedW, expectedH; };
     const Case cases[] = {
         { 700, 600, fullHd, 700, 600 },         // a new instance
-        { 466, 400, fullHd, 466, 400 },         // the menu sizes stay exact
+        { 467, 400, fullHd, 467, 400 },         // the menu sizes stay exact
         { 1050, 900, fullHd, 1050, 900 },
         { 583, 500, fullHd, 583, 500 },         // any size within the limits is kept
-        { 1, 1, fullHd, 466, 400 },             // a broken project: the smallest size
-        { 0, 0, fullHd, 466, 400 },
-        { -5, 700, fullHd, 466, 400 },
+        { 466, 400, fullHd, 467, 400 },         // below the smallest size (the corner's minimum)
+        { 1, 1, fullHd, 467, 400 },             // a broken project: the smallest size
+        { 0, 0, fullHd, 467, 400 },
+        { -5, 700, fullHd, 467, 400 },
         { 100000, 100000, fullHd, 1213, 1040 }, // the display's height bounds it, ratio kept
         { 100000, 600, fullHd, 700, 600 },      // one side out of range
         { 3000, 1000, fullHd, 1167, 1000 },     // too wide for the display
-        { 1050, 900, tiny, 466, 400 },          // the smallest size wins over a small display
+        { 1050, 900, tiny, 467, 400 },          // the smallest size wins over a small display
         { 2000, 2000, {}, 1050, 900 },          // no display known: up to the "Big" size
     };
 
