@@ -96,7 +96,12 @@ auto PresetFlows::whileAlive (Answer answer)
 
 void PresetFlows::saveUserPreset()
 {
-    dialogs->chooseFileToSave ("Save Preset", session.currentPresetFile, presetFilePattern,
+    // The chooser opens in the User folder: a factory preset is proposed as a copy there.
+    auto start = session.currentPresetFile;
+    if (session.pluginSettings.isFactoryPreset (start))
+        start = pathToFile (session.pluginSettings.getUserPresetsFolder()).getChildFile (start.getFileName());
+
+    dialogs->chooseFileToSave ("Save Preset", start, presetFilePattern,
                                whileAlive ([this] (const juce::File& file) { writeUserPreset (file); }));
 }
 
@@ -111,6 +116,21 @@ void PresetFlows::writeUserPreset (const juce::File& chosen)
         file = file.getSiblingFile (file.getFileName() + ".aup");
 
     const auto name = file.getFileNameWithoutExtension();
+
+    // Factory presets are read-only: offered as a copy in the User folder instead.
+    if (session.pluginSettings.isFactoryPreset (file))
+    {
+        const auto copy = pathToFile (session.pluginSettings.getUserPresetsFolder()).getChildFile (file.getFileName());
+        dialogs->confirmOkCancel ("Save Preset", "\"" + name + "\" is a factory preset and cannot be overwritten. "
+                                                 "Save a copy in User instead?",
+                                  whileAlive ([this, copy] (bool ok)
+                                  {
+                                      if (ok && ! session.pluginSettings.isFactoryPreset (copy))
+                                          writeUserPreset (copy);
+                                  }));
+        return;
+    }
+
     const juce::String previousName = session.presetName;
     session.presetName = name;
 
@@ -146,6 +166,13 @@ void PresetFlows::deleteCurrentPreset()
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
     if (! file.existsAsFile())
         return; // already gone: nothing to delete, nothing changes
+
+    if (session.pluginSettings.isFactoryPreset (file))
+    {
+        dialogs->showError (deleteTitle, "\"" + file.getFileNameWithoutExtension()
+                                             + "\" is a factory preset and cannot be deleted.");
+        return;
+    }
 
     const auto message = "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?";
 

@@ -87,6 +87,7 @@ void BrimlowProcessor::writeStateDocument (juce::XmlElement& element, bool withP
         element.setAttribute (names::hq, (double) hqParam->getValue());
         if (getHqFactor() != defaultHqFactor)
             element.setAttribute (names::hqFactor, getHqFactor());
+        element.setAttribute (names::presetModified, presetModified.load() ? 1 : 0);
     }
 }
 
@@ -120,6 +121,9 @@ void BrimlowProcessor::readStateXml (const juce::XmlElement& element)
         // A project saved without a factor (by an older version, or at 2x) plays at 2x.
         const int factor = getIntAttributeLikeAtoi (element, names::hqFactor, defaultHqFactor);
         setHqFactor (oversamplingFactorIndex (factor) >= 0 ? factor : defaultHqFactor);
+
+        // The "*" of a project saved with a changed sound comes back with it.
+        presetModified = getIntAttributeLikeAtoi (element, names::presetModified) != 0;
     }
 
     for (auto* parameter : getParameters())
@@ -150,6 +154,10 @@ bool BrimlowProcessor::loadPresetFile (const juce::File& file)
 
     const juce::ScopedValueSetter<bool> presetRead (readingPresetFile, true);
     readStateXml (*element);
+
+    // A preset is called what its file is called: a renamed file shows its new name, whatever
+    // name the document inside still carries.
+    presetName = file.getFileNameWithoutExtension();
     return true;
 }
 

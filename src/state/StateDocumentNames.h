@@ -17,4 +17,6 @@ inline constexpr const char* width = "newCurrentWidth";
 inline constexpr const char* height = "newCurrentHeight";
 inline constexpr const char* hq = "isHQ";
 inline constexpr const char* hqFactor = "hqFactor"; // 4, 8 or 16; absent for 2 (older versions ignore it)
+inline constexpr const char* presetModified = "presetModified"; // the sound differs from the preset ("*")
+inline constexpr const char* projectOnly[] = { width, height, hq, hqFactor, presetModified };
 } // namespace brimlow::stateDocument

@@ -47,6 +47,11 @@ juce::String PluginSettings::getUserPresetsFolder() const
     return pathToFile (user).isDirectory() ? user : presetsPath;
 }
 
+bool PluginSettings::isFactoryPreset (const juce::File& file) const
+{
+    return presetsPath.isNotEmpty() && file.isAChildOf (pathToFile (presetsPath + "Factory/"));
+}
+
 std::unique_ptr<juce::XmlElement> createSettingsXml (const PluginSettings& settings)
 {
     auto root = std::make_unique<juce::XmlElement> (PluginSettings::rootTag);

@@ -43,6 +43,9 @@ struct PluginSettings
     // presetsPath + "User/" when that is an existing folder, else presetsPath.
     juce::String getUserPresetsFolder() const;
 
+    // Whether the file lies in presetsPath + "Factory/", the bank the installer replaces.
+    bool isFactoryPreset (const juce::File& file) const;
+
     juce::String baseFolder;
     juce::String defaultSettingsFolder, defaultPresetsFolder, defaultSamplesFolder, defaultIRFolder;
     juce::String settingsPath, presetsPath, samplesPath, irFilesPath;

@@ -27,11 +27,11 @@ public:
     // message thread changes them.
     SharedString presetName;
     std::atomic<bool> writingUserPreset { false };
+    std::atomic<bool> presetModified { false }; // changed since it was loaded, saved or reverted; saved with the project
 
     PluginSettings pluginSettings;
     juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset
     juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
-    bool presetModified = false;   // changed since it was loaded, saved or reverted
     int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
 };
 } // namespace brimlow

@@ -52,6 +52,24 @@ TEST_F (PresetBar, PreviousAndNextWrapAndLoad)
     EXPECT_TRUE (dialogs->asked.isEmpty());
 }
 
+// A preset file renamed by the user shows its new name, not the name stored inside it, also in
+// the next window.
+TEST_F (PresetBar, ARenamedFileShowsItsFileName)
+{
+    writePreset (folder().getChildFile ("4 - Renamed.aup"), { { "presetName", "Old Name" }, { "Gain", "0.4" } });
+    auto& e = openEditor();
+    click (*e.prevButton); // from position 1 to the first
+    click (*e.prevButton); // wraps to the last: "4 - Renamed"
+    EXPECT_EQ (e.presetMenu.getText(), "4 - Renamed");
+    EXPECT_EQ (e.getShownPresetName(), "4 - Renamed");
+    EXPECT_FLOAT_EQ (gain(), 0.4f);
+    EXPECT_EQ (processor->presetName, "4 - Renamed");
+
+    auto& reopened = openEditor();
+    pump (30);
+    EXPECT_EQ (reopened.presetMenu.getText(), "4 - Renamed");
+}
+
 TEST_F (PresetBar, SaveAsksForAFileThenWritesAndShowsIt)
 {
     auto& e = openEditor();
@@ -126,4 +144,48 @@ TEST_F (PresetBar, DeleteAndRevertAskFirstAndCancelKeepsEverything)
     EXPECT_FLOAT_EQ (gain(), 0.2f);
 }
 
+// The factory bank is read-only in the bar: Delete is refused with a message; Save opens in the
+// User folder, and saving over a factory preset offers a copy in User instead.
+TEST_F (EditorTest, FactoryPresetsAreNeitherOverwrittenNorDeleted)
+{
+    const auto factory = home.presetsFolder().getChildFile ("Factory");
+    const auto user = home.presetsFolder().getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory());
+    const auto factoryPreset = factory.getChildFile ("01 - Classic.aup");
+    ASSERT_TRUE (factory.createDirectory());
+    writePresetWithGain (factoryPreset, 0.3);
+    writePresetWithGain (factory.getChildFile ("02 - Hot.aup"), 0.6);
+    const auto factoryText = factoryPreset.loadFileAsString();
+    processor = std::make_unique<BrimlowProcessor>();
+
+    auto& e = openEditor();
+    e.prevButton->triggerClick(); // "01 - Classic", loaded
+    pump (30);
+    ASSERT_EQ (e.presetMenu.getText(), "01 - Classic");
+
+    e.delButton->triggerClick();
+    pump (30);
+    EXPECT_TRUE (dialogs->asked.isEmpty());
+    ASSERT_EQ (dialogs->errors.size(), 1);
+    EXPECT_EQ (dialogs->errors[0], "Delete preset|\"01 - Classic\" is a factory preset and cannot be deleted.");
+    EXPECT_TRUE (factoryPreset.existsAsFile());
+
+    Mouse::drag (*e.gainSlider, -30.0f);
+    e.saveButton->triggerClick();
+    pump (30);
+    ASSERT_EQ (dialogs->asked.size(), 1);
+    EXPECT_EQ (dialogs->asked[0], "save:Save Preset|" + user.getChildFile ("01 - Classic.aup").getFullPathName() + "|*.aup");
+
+    // The user picks the factory file all the same: refused, a copy in User offered and made.
+    dialogs->chosen (factoryPreset);
+    pump (30);
+    ASSERT_EQ (dialogs->asked.size(), 2);
+    EXPECT_TRUE (dialogs->asked[1].startsWith ("box:Save Preset|\"01 - Classic\" is a factory preset")) << dialogs->asked[1];
+    EXPECT_EQ (factoryPreset.loadFileAsString(), factoryText);
+    dialogs->answered (true);
+    pump (30);
+    EXPECT_EQ (factoryPreset.loadFileAsString(), factoryText);
+    EXPECT_TRUE (user.getChildFile ("01 - Classic.aup").existsAsFile());
+    EXPECT_FALSE (processor->presetModified);
+}
 } // namespace brimlow::test

@@ -134,7 +134,7 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
 
     auto doc = pluginDocument (*b);
     ASSERT_NE (doc, nullptr);
-    EXPECT_EQ (doc->getStringAttribute ("presetName"), "Warm Lead");
+    EXPECT_EQ (doc->getStringAttribute ("presetName"), "00 - INIT"); // a preset is called what its file is called
     EXPECT_EQ (doc->getStringAttribute ("isHQ").getDoubleValue(), 1.0);
     b->releaseResources();
 }

@@ -77,7 +77,7 @@ TEST_F (StateDocument, DefaultDocumentOfAFreshInstance)
         { "presetName", "" }, { "majorVersion", "1" }, { "minorVersion", "0" }, { "revisionVersion", "0" },
         { "Power", "1" }, { "Gain", "0.5" }, { "Tone", "0.5" }, { "Volume", "0.5" }, { "InputGain", "0.5" },
         { "OutputGain", "0.5" }, { "Mix", "1" }, { "HQ", "0" }, { "NoiseGate", "0" }, { "CircuitType", "0" },
-        { "newCurrentWidth", "700" }, { "newCurrentHeight", "600" }, { "isHQ", "0" },
+        { "newCurrentWidth", "700" }, { "newCurrentHeight", "600" }, { "isHQ", "0" }, { "presetModified", "0" },
     };
     ASSERT_EQ (doc->getNumAttributes(), (int) std::size (expected));
     for (int i = 0; i < (int) std::size (expected); ++i)
@@ -104,6 +104,7 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
     a.editorWidth = 910;
     a.editorHeight = 780;
     a.presetName = "Stage Lead";
+    a.presetModified = true; // the sound differs from the preset: the "*" comes back with the project
 
     juce::MemoryBlock block;
     a.getStateInformation (block);
@@ -120,6 +121,7 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
     EXPECT_FLOAT_EQ (b.hqParam->getValue(), 1.0f);
     EXPECT_TRUE (b.isHqActive());
     EXPECT_EQ (b.presetName, "Stage Lead");
+    EXPECT_TRUE (b.presetModified);
     EXPECT_EQ (b.editorWidth, 910);
     EXPECT_EQ (b.editorHeight, 780);
 }

@@ -329,8 +329,9 @@ std::unique_ptr<juce::XmlElement> HostedPedal::getPresetDocument (juce::String& 
         return nullptr;
     }
 
-    // Window size and HQ belong to a host project, never to a preset.
-    for (auto* name : { names::width, names::height, names::hq, names::hqFactor })
+    // Window size, HQ (and its factor) and the modified mark belong to a host project, never to a
+    // preset.
+    for (auto* name : names::projectOnly)
         document->removeAttribute (name);
     return document;
 }
