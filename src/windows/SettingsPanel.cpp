@@ -2,6 +2,8 @@
 
 #include "windows/SettingsDialogs.h"
 
+#include "storage/StorageFiles.h"
+
 namespace brimlow
 {
 namespace
@@ -61,8 +63,10 @@ void FolderRow::buttonClicked (juce::Button* button)
     if (button != &browse)
         return;
 
-    // Starts in the home folder, whatever the row holds. Nothing is written until "Save".
-    dialogs->chooseFolder (chooserTitle, juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+    // Starts in the row's folder (the home folder when that is gone). Nothing is written until "Save".
+    const auto current = pathToFile (path);
+    dialogs->chooseFolder (chooserTitle,
+                           current.isDirectory() ? current : juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                            [row = juce::Component::SafePointer<FolderRow> (this)] (const juce::String& chosen)
                            {
                                if (row == nullptr)
@@ -95,21 +99,16 @@ SettingsPanel::SettingsPanel (PluginSettings& record, SettingsDialogs& d)
     note.setColour (juce::Label::textColourId, white);
     addAndMakeVisible (note);
 
-    const std::pair<FolderRow*, std::pair<const char*, juce::String>> rows[] = {
-        { &settingsRow, { "Settings:", settings->settingsPath } },
-        { &presetsRow, { "Presets:", settings->presetsPath } },
-        { &samplesRow, { "Samples:", settings->samplesPath } },
-        { &irRow, { "IR:", settings->irFilesPath } },
+    const std::pair<FolderRow*, const char*> rows[] = {
+        { &settingsRow, "Settings:" }, { &presetsRow, "Presets:" }, { &samplesRow, "Samples:" }, { &irRow, "IR:" },
     };
-    for (const auto& [row, captionAndPath] : rows)
+    for (const auto& [row, caption] : rows)
     {
-        row->setCaption (captionAndPath.first);
-        row->setPath (captionAndPath.second);
+        row->setCaption (caption);
         addChildComponent (*row);
     }
 
-    legacyToggle.setToggleState (settings->usingLegacyParameters, juce::dontSendNotification);
-    newsToggle.setToggleState (settings->newsfeedDisabled, juce::dontSendNotification);
+    showSavedValues();
     addChildComponent (legacyToggle);
     addChildComponent (newsToggle);
 
@@ -175,7 +174,20 @@ void SettingsPanel::buttonClicked (juce::Button* button)
     if (button == &save)
         saveAndClose();
     else if (button == &cancel)
-        hideWindow(); // the rows and toggles keep what the user set, unsaved
+    {
+        showSavedValues(); // what the user set and did not save is dropped
+        hideWindow();
+    }
+}
+
+void SettingsPanel::showSavedValues()
+{
+    settingsRow.setPath (settings->settingsPath);
+    presetsRow.setPath (settings->presetsPath);
+    samplesRow.setPath (settings->samplesPath);
+    irRow.setPath (settings->irFilesPath);
+    legacyToggle.setToggleState (settings->usingLegacyParameters, juce::dontSendNotification);
+    newsToggle.setToggleState (settings->newsfeedDisabled, juce::dontSendNotification);
 }
 
 void SettingsPanel::saveAndClose()

@@ -90,6 +90,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void saveAndClose();
     void hideWindow();
+    void showSavedValues(); // the rows and toggles as the settings record holds them
 
     SettingsDialogs* dialogs;
 

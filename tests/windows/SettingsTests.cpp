@@ -166,7 +166,10 @@ TEST_F (SettingsContent, ChosenFoldersAreCheckedAndStoredWithOneTrailingSlash)
         click (gui.presetsRow.browse);
         ASSERT_EQ (dialogs.requests.size(), 1u);
         EXPECT_EQ (dialogs.requests.back().title, "Select new path...");
-        EXPECT_EQ (dialogs.requests.back().startFolder, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        // The row's folder when it exists, else the home folder.
+        const auto shown = juce::File (keep.trimCharactersAtEnd ("/"));
+        EXPECT_EQ (dialogs.requests.back().startFolder,
+                   shown.isDirectory() ? shown : juce::File::getSpecialLocation (juce::File::userHomeDirectory));
         dialogs.answer (c.chosen);
         pumpMessages();
 
@@ -297,11 +300,14 @@ TEST_F (SettingsContent, AFailedSaveSaysSoAndKeepsTheWindowAndTheRecord)
     EXPECT_FALSE (window.isVisible());
 }
 
-TEST_F (SettingsContent, CancelHidesWithoutWritingAndKeepsTheEditsForALaterSave)
+// Cancel drops what was not saved: the window shows the saved folder and tick again, and the
+// next folder chooser starts at the chosen folder once it is saved.
+TEST_F (SettingsContent, CancelHidesWithoutWritingAndShowsTheSavedValuesAgain)
 {
     const auto chosen = folders.folder ("Chosen");
     click (gui.presetsRow.browse);
     dialogs.answer (chosen.getFullPathName());
+    gui.newsToggle.setToggleState (! settings.newsfeedDisabled, juce::dontSendNotification);
     const auto before = settings.presetsPath;
 
     click (gui.cancel);
@@ -309,13 +315,21 @@ TEST_F (SettingsContent, CancelHidesWithoutWritingAndKeepsTheEditsForALaterSave)
     EXPECT_EQ (settings.presetsPath, before);
     EXPECT_FALSE (settingsFile().exists());
     EXPECT_TRUE (dialogs.messages.empty());
-    EXPECT_EQ (gui.presetsRow.box.getText(), chosen.getFullPathName() + "/");
+    EXPECT_EQ (gui.presetsRow.box.getText(), before);
+    EXPECT_EQ (gui.presetsRow.path, before);
+    EXPECT_EQ (gui.newsToggle.getToggleState(), settings.newsfeedDisabled);
 
     window.setVisible (true);
+    click (gui.presetsRow.browse);
+    dialogs.answer (chosen.getFullPathName());
     click (gui.save);
     EXPECT_EQ (settings.presetsPath, chosen.getFullPathName() + "/");
     ASSERT_NE (readSettingsFile(), nullptr);
     EXPECT_EQ (readSettingsFile()->getStringAttribute ("presetsPath"), chosen.getFullPathName() + "/");
+
+    window.setVisible (true);
+    click (gui.presetsRow.browse);
+    EXPECT_EQ (dialogs.requests.back().startFolder, chosen);
 }
 
 } // namespace brimlow::test
