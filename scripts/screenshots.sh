@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the editor: headless snapshots at the three menu sizes, the About overlay and the
+# Pictures of the editor: headless snapshots at the three menu sizes and at 1000 x 600, the About overlay and the
 # Settings window at 700 x 600, and the standalone app in a
 # real window under Xvfb with a window manager.
 #   scripts/screenshots.sh [output folder, default build/screenshots] [build folder, default build/debug]

@@ -226,6 +226,10 @@ void BrimlowEditor::buildPedal()
         knob->setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
         knob->setAlpha (1.0f);
         knob->addListener (this);
+        // Opaque over a picture of the case and the pedal behind it: host automation repaints the
+        // knob alone.
+        knob->pictureBehind = [this, k = knob.get()] { return pictureBehind (*k); };
+        knob->setOpaque (true);
         knobBindings[i] = { knob.get(), parameter, nullptr };
     }
 
@@ -544,6 +548,19 @@ juce::Image BrimlowEditor::renderBackdrop() const
                         .translated (origin.x + 10 * scaleX, origin.y + 10 * scaleY));
     }
 
+    return image;
+}
+
+juce::Image BrimlowEditor::pictureBehind (const juce::Component& child)
+{
+    const auto area = child.getBounds();
+    juce::Image image (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), false);
+    juce::Graphics g (image);
+    g.setOrigin (-area.getPosition());
+    paint (g);
+    g.setOrigin (pedalArtwork.getPosition());
+    g.reduceClipRegion (pedalArtwork.getLocalBounds());
+    pedalArtwork.paintEntireComponent (g, true);
     return image;
 }
 

@@ -127,6 +127,7 @@ private:
     void randomiseParameters();
     void setCaptionFonts (float height);
     juce::Image renderBackdrop() const;
+    juce::Image pictureBehind (const juce::Component& child); // the backdrop and the pedal at its bounds
 
     std::unique_ptr<juce::Drawable> logo; // the maker's logo in cream
     juce::Image backdrop;                 // texture and logo at the current size

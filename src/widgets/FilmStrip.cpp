@@ -31,18 +31,21 @@ void SizedFrames::paintFrame (juce::Graphics& g, juce::Slider& slider, const juc
     if (madeFrom != strip.getPixelData() || frames.getWidth() != width || frames.getHeight() != height * numFrames)
     {
         frames = juce::Image (juce::Image::ARGB, width, height * numFrames, true);
-        juce::Graphics framesGraphics (frames);
-        for (int i = 0; i < numFrames; ++i)
-        {
-            const juce::Rectangle<int> source (isHorizontalStrip ? i * frameWidth : 0, isHorizontalStrip ? 0 : i * frameHeight,
-                                               frameWidth, frameHeight);
-            framesGraphics.drawImageAt (resampled (strip, source, width, height), 0, i * height);
-        }
+        made.assign ((size_t) numFrames, false);
         madeFrom = strip.getPixelData();
     }
 
     const auto proportion = (float) slider.valueToProportionOfLength (slider.getValue());
     const auto index = frameIndex (numFrames, proportion);
+    if (! made[(size_t) index])
+    {
+        const juce::Rectangle<int> source (isHorizontalStrip ? index * frameWidth : 0, isHorizontalStrip ? 0 : index * frameHeight,
+                                           frameWidth, frameHeight);
+        juce::Graphics framesGraphics (frames);
+        framesGraphics.drawImageAt (resampled (strip, source, width, height), 0, index * height);
+        made[(size_t) index] = true;
+    }
+
     g.drawImage (frames, 0, 0, width, height, 0, index * height, width, height);
 }
 } // namespace brimlow::filmstrip

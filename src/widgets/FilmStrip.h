@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace brimlow::filmstrip
 {
 // Size of one frame; leftover rows (or columns) beyond whole frames are never shown.
@@ -12,8 +14,8 @@ juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool is
 
 int frameIndex (int numFrames, float proportion);
 
-// The frames of a strip at the size they are shown, made once per size (and strip) with a filter
-// fit for shrinking; a paint then copies one frame. Each widget keeps its own.
+// The frames of a strip at the size they are shown, each made the first time it is shown at that
+// size (and strip) with a filter fit for shrinking; a paint then copies one frame.
 class SizedFrames
 {
 public:
@@ -24,5 +26,6 @@ public:
 private:
     juce::Image frames;                       // stacked top to bottom, each the slider's size
     juce::ImagePixelData* madeFrom = nullptr; // the strip's pixels they were made from
+    std::vector<bool> made;                   // by frame: already in frames
 };
 } // namespace brimlow::filmstrip

@@ -57,7 +57,26 @@ FilmStripKnob::~FilmStripKnob()
 
 void FilmStripKnob::paint (juce::Graphics& g)
 {
+    if (pictureBehind != nullptr)
+    {
+        if (behind.getWidth() != getWidth() || behind.getHeight() != getHeight())
+            behind = pictureBehind();
+        g.drawImageAt (behind, 0, 0);
+    }
+
     sizedFrames.paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
+}
+
+void FilmStripKnob::moved()
+{
+    behind = {};
+    juce::Slider::moved();
+}
+
+void FilmStripKnob::resized()
+{
+    behind = {};
+    juce::Slider::resized();
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "widgets/FilmStrip.h"
 #include "widgets/FineAdjustment.h"
 
+#include <functional>
 #include <memory>
 
 namespace brimlow
@@ -42,6 +43,8 @@ public:
     ~FilmStripKnob() override;
 
     void paint (juce::Graphics&) override;
+    void moved() override;
+    void resized() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -58,6 +61,11 @@ public:
     void hideBubble() { bubble.reset(); }
 
     juce::Component* popupParent = nullptr; // hosts the bubble; null puts it on the desktop
+
+    // What lies behind the knob at its bounds, drawn under each frame so that the knob can be
+    // opaque and its repaint paints nothing behind it. Asked again after a move or resize; when
+    // unset the frame is drawn alone.
+    std::function<juce::Image()> pictureBehind;
     bool showPopupBubble = false;
     const int numFrames;
     const bool isHorizontalStrip;
@@ -72,6 +80,7 @@ private:
 
     std::unique_ptr<KnobPopupDisplayComponent> bubble;
     FineAdjustment fine;
+    juce::Image behind; // pictureBehind's answer for the current bounds
     juce::AudioProcessorParameter* const parameter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmStripKnob)

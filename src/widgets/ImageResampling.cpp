@@ -40,23 +40,30 @@ juce::Image resampled (const juce::Image& source, juce::Rectangle<int> area, int
     if (! source.isValid() || area.isEmpty() || width <= 0 || height <= 0)
         return {};
 
-    // A private ARGB copy of the area (the halving reads four channels per pixel).
-    juce::Image work (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    auto work = source;
+    if (area.getWidth() >= 2 * width && area.getHeight() >= 2 * height)
     {
-        juce::Graphics g (work);
-        g.drawImageAt (source, -area.getX(), -area.getY());
+        // The halving reads four channels of the area alone: a private ARGB copy unless the
+        // source is just that.
+        if (source.getFormat() != juce::Image::ARGB || area != source.getBounds())
+        {
+            work = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+            juce::Graphics g (work);
+            g.drawImageAt (source, -area.getX(), -area.getY());
+        }
+
+        while (work.getWidth() >= 2 * width && work.getHeight() >= 2 * height)
+            work = halved (work);
+        area = work.getBounds();
     }
 
-    while (work.getWidth() >= 2 * width && work.getHeight() >= 2 * height)
-        work = halved (work);
-
-    if (work.getWidth() == width && work.getHeight() == height)
+    if (area == work.getBounds() && area.getWidth() == width && area.getHeight() == height)
         return work;
 
     juce::Image result (juce::Image::ARGB, width, height, true);
     juce::Graphics g (result);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImage (work, 0, 0, width, height, 0, 0, work.getWidth(), work.getHeight());
+    g.drawImage (work, 0, 0, width, height, area.getX(), area.getY(), area.getWidth(), area.getHeight());
     return result;
 }
 } // namespace brimlow

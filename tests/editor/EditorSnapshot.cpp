@@ -1,5 +1,6 @@
 // Pictures of the editor for people to look at (scripts/screenshots.sh):
-//   editor_snapshot render <folder>       the editor at the three menu sizes, and the About
+//   editor_snapshot render <folder>       the editor at the three menu sizes and at 1000 x 600
+//                                         (off the design ratio), and the About
 //                                         overlay and the Settings window at 700 x 600, as PNGs
 //   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
 
@@ -72,7 +73,7 @@ int render (const juce::File& folder)
     processor.hqParam->setValueNotifyingHost (1.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
 
-    for (const auto& [w, h] : { std::pair { 467, 400 }, std::pair { 700, 600 }, std::pair { 1050, 900 } })
+    for (const auto& [w, h] : { std::pair { 467, 400 }, std::pair { 700, 600 }, std::pair { 1050, 900 }, std::pair { 1000, 600 } })
     {
         editor.setSize (w, h);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (60);

@@ -96,4 +96,28 @@ TEST_F (EditorTest, HqTextIsHalfTransparentWhenOffAndColourKnobsFillWithTheValue
     EXPECT_GT (full.getPerceivedBrightness(), 0.85f) << full.toDisplayString (true);
 }
 
+// The pedal's knobs are opaque (automation repaints a knob alone): each draws what lies behind it
+// itself, so around the knob's disc the window looks as it does without the knob, at any size.
+TEST_F (EditorTest, OpaqueKnobsShowTheCaseAndPedalBehindThem)
+{
+    for (const auto& [w, h] : { std::pair { 700, 600 }, std::pair { 467, 400 }, std::pair { 1000, 600 } })
+    {
+        auto& e = openEditor();
+        e.setSize (w, h);
+        SCOPED_TRACE (std::to_string (w));
+        for (auto* knob : { e.gainSlider.get(), e.toneSlider.get(), e.volumeSlider.get() })
+        {
+            EXPECT_TRUE (knob->isOpaque());
+            const auto withKnob = snapshotOf (e);
+            knob->setVisible (false);
+            const auto without = snapshotOf (e);
+            knob->setVisible (true);
+
+            const auto b = knob->getBounds();
+            for (const auto& p : { b.getTopLeft(), b.getTopRight().translated (-1, 0), b.getBottomLeft().translated (0, -1) })
+                EXPECT_EQ (withKnob.getPixelAt (p.x, p.y), without.getPixelAt (p.x, p.y)) << p.toString();
+            EXPECT_NE (withKnob.getPixelAt (b.getCentreX(), b.getCentreY()), without.getPixelAt (b.getCentreX(), b.getCentreY()));
+        }
+    }
+}
 } // namespace brimlow::test
