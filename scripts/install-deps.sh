@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang lld libclang-rt-14-dev
   juce-modules-source
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
+  libxtst-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine python3
   xvfb xauth matchbox-window-manager x11-utils
