@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Redraws the embedded artwork into src/resources/images with tools/assetgen.
+# Redraws the embedded artwork into src/resources/images, and the app's icons into
+# packaging/linux/icons, with tools/assetgen.
 #   scripts/regenerate-assets.sh [--build-dir DIR] [--contact-sheet FILE.png] [--check]
 # --check compares freshly drawn files with the committed ones instead of writing them.
 set -euo pipefail
@@ -29,6 +30,10 @@ fi
 cmake --build "$build_dir" --target brimlow_assetgen -j2
 
 args=()
-if [ "$check" = 1 ]; then args+=(--check src/resources/images); else args+=(--out src/resources/images); fi
+if [ "$check" = 1 ]; then
+  args+=(--check src/resources/images --check-icons packaging/linux/icons)
+else
+  args+=(--out src/resources/images --icons packaging/linux/icons)
+fi
 [ -n "$sheet" ] && args+=(--contact-sheet "$sheet")
 "$build_dir/tools/assetgen/brimlow_assetgen" "${args[@]}"

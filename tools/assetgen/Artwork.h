@@ -21,6 +21,10 @@ struct LogoShapes
 LogoShapes makeLogoShapes();
 juce::String makeLogoSvg();
 
+// The app's icon: a PNG of size × size pixels, and the same shapes as a scalable SVG (256 × 256).
+juce::Image drawIcon (int size);
+juce::String makeIconSvg();
+
 // One knob frame centred on centre, pointer at angle (radians, clockwise from the top).
 void drawKnob (juce::Graphics& g, juce::Point<float> centre, float angle);
 float knobAngle (int frame); // −150° … +150°

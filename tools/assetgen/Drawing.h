@@ -51,6 +51,9 @@ juce::Font regularFont (float height, float extraKerning = 0.0f);
 juce::Font boldFont (float height, float extraKerning = 0.0f);
 juce::Font iconFont (float height);
 
+// A path as SVG path data (coordinates to three decimals).
+juce::String svgPathData (const juce::Path& path);
+
 // A new ARGB image cleared to transparent.
 juce::Image newImage (int width, int height);
 

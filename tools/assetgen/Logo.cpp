@@ -10,50 +10,6 @@ namespace assetgen
 namespace
 {
 constexpr float logoWidth = 722.30582f, logoHeight = 134.12806f;
-
-juce::String number (float v)
-{
-    if (std::abs (v) < 0.0005f)
-        return "0";
-
-    auto text = juce::String (v, 3);
-
-    while (text.containsChar ('.') && (text.endsWithChar ('0') || text.endsWithChar ('.')))
-        text = text.dropLastCharacters (1);
-
-    return text;
-}
-
-juce::String svgPathData (const juce::Path& path)
-{
-    juce::StringArray parts;
-    juce::Path::Iterator it (path);
-
-    while (it.next())
-    {
-        switch (it.elementType)
-        {
-            case juce::Path::Iterator::startNewSubPath:
-                parts.add ("M" + number (it.x1) + " " + number (it.y1));
-                break;
-            case juce::Path::Iterator::lineTo:
-                parts.add ("L" + number (it.x1) + " " + number (it.y1));
-                break;
-            case juce::Path::Iterator::quadraticTo:
-                parts.add ("Q" + number (it.x1) + " " + number (it.y1) + " " + number (it.x2) + " " + number (it.y2));
-                break;
-            case juce::Path::Iterator::cubicTo:
-                parts.add ("C" + number (it.x1) + " " + number (it.y1) + " " + number (it.x2) + " " + number (it.y2) + " "
-                           + number (it.x3) + " " + number (it.y3));
-                break;
-            case juce::Path::Iterator::closePath:
-                parts.add ("Z");
-                break;
-        }
-    }
-
-    return parts.joinIntoString (" ");
-}
 } // namespace
 
 LogoShapes makeLogoShapes()
