@@ -47,12 +47,14 @@ Settings (the preset first, then every --set in order)
 
 Plug-in
   --format vst3|lv2       plug-in format (default vst3)
-  --plugin PATH           bundle to load (default: ~/.vst3/The Brimlow.vst3, ~/.lv2/The Brimlow.lv2)
+  --plugin PATH           bundle to load (default: ~/.vst3/The Brimlow.vst3 or ~/.lv2/The Brimlow.lv2,
+                          else the one installed with this tool, in <prefix>/lib/vst3 or lib/lv2)
   --block N               block size in samples, 16..8192 (default 2048); the sound
                           is the same at every size
   --rate HZ               sample rate of the demo riff, 22050..192000 (default 48000);
                           files always render at their own rate
   -h, --help              this text
+  --version               the version of the tool and the plug-in it comes with
 )";
 
 struct Options
@@ -68,6 +70,7 @@ struct Options
     int hqFactor = 0; // 0: the plug-in's own
     juce::StringArray settingTexts; // as typed, for the plot
     bool help = false;
+    bool version = false;
 };
 
 struct Failure
@@ -129,6 +132,10 @@ Options parseArguments (const juce::StringArray& args, Failure& failure)
         if (arg == "-h" || arg == "--help")
         {
             o.help = true;
+        }
+        else if (arg == "--version")
+        {
+            o.version = true;
         }
         else if (arg == "-o" || arg == "--output")
         {
@@ -436,6 +443,20 @@ void checkOutputs (const Options& o, const Plan& plan, Failure& failure)
     }
 }
 
+// The user's own copy (~/.vst3, ~/.lv2) when there is one, else the copy installed with this tool
+// (<prefix>/bin/brimlow-render and <prefix>/lib/vst3/...; the folders are given by the build).
+juce::File defaultBundle (const juce::String& formatName)
+{
+    const bool lv2 = formatName == "LV2";
+    const auto bundleName = juce::String ("The Brimlow") + (lv2 ? ".lv2" : ".vst3");
+    const auto own = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                         .getChildFile ((lv2 ? ".lv2/" : ".vst3/") + bundleName);
+    const auto installed = juce::File ("/proc/self/exe").getLinkedTarget().getParentDirectory()
+                               .getChildFile (lv2 ? BRIMLOW_INSTALLED_LV2_FOLDER : BRIMLOW_INSTALLED_VST3_FOLDER)
+                               .getChildFile (bundleName);
+    return own.isDirectory() || ! installed.isDirectory() ? own : installed;
+}
+
 // The plug-in setup, the preset, and the first plug-in instance. That instance is made before
 // anything is written, so that a bundle that does not load leaves no output behind.
 void planPlugin (const Options& o, Plan& plan, Failure& failure)
@@ -446,10 +467,7 @@ void planPlugin (const Options& o, Plan& plan, Failure& failure)
     setup.settings = o.settings;
     setup.hqFactor = o.hqFactor;
     setup.bitsPerSample = o.bits;
-    setup.bundle = o.plugin != juce::File()
-                       ? o.plugin
-                       : juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                             .getChildFile (o.formatName == "LV2" ? ".lv2/The Brimlow.lv2" : ".vst3/The Brimlow.vst3");
+    setup.bundle = o.plugin != juce::File() ? o.plugin : defaultBundle (o.formatName);
 
     if (failure.code == 0 && o.preset != juce::File())
     {
@@ -460,7 +478,7 @@ void planPlugin (const Options& o, Plan& plan, Failure& failure)
 
     if (failure.code == 0 && plan.needsPlugin && ! setup.bundle.isDirectory())
         fail (failure, exitError, "no " + o.formatName + " plug-in bundle at " + setup.bundle.getFullPathName()
-                                      + (o.plugin == juce::File() ? " (install it with scripts/install.sh, or use --plugin)" : ""));
+                                      + (o.plugin == juce::File() ? " (install the plug-in, or use --plugin)" : ""));
 
     if (failure.code == 0 && plan.needsPlugin)
     {
@@ -575,6 +593,11 @@ int run (const juce::StringArray& args)
     if (o.help)
     {
         std::fputs (usage, stdout);
+        return 0;
+    }
+    if (o.version)
+    {
+        std::puts ("brimlow-render " BRIMLOW_VERSION);
         return 0;
     }
 
