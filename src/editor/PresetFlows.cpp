@@ -28,6 +28,7 @@ int PresetFlows::nextPosition (int i, int n)
 
 void PresetFlows::showInitialPreset()
 {
+    menu.notice = session.factoryBankNotice;
     menu.setPresetsFolder (session.pluginSettings.presetsPath);
     menu.selectPosition (0);
 

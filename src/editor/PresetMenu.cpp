@@ -133,6 +133,9 @@ juce::PopupMenu PresetMenu::createPopupMenu()
             open (dir);
     });
 
+    if (notice.isNotEmpty())
+        menu.addItem (juce::PopupMenu::Item (notice).setEnabled (false));
+
     return menu;
 }
 

@@ -30,7 +30,7 @@ public:
     // only when the text differs).
     void setPresetModified (bool isModified);
 
-    // What showPopup shows: a fresh scan, a separator and "Open presets folder".
+    // What showPopup shows: a fresh scan, a separator, "Open presets folder" and the notice.
     juce::PopupMenu createPopupMenu();
 
     // The end of showPopup once the menu has closed: r > 0 selects position r - 1.
@@ -52,6 +52,7 @@ public:
     juce::StringArray presetPaths;
     juce::StringArray presetNames;
     bool modified = false;
+    juce::String notice; // shown greyed out below "Open presets folder" when not empty
 
 private:
     struct Walk;

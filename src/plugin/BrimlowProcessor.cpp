@@ -25,6 +25,7 @@ BrimlowProcessor::BrimlowProcessor (brimlow::NewsService newsService)
     }
 
     loadSettings();
+    installFactoryBank();
     loadStartupPreset();
 
     // The news feed runs unless the user switched it off (and only when this build has a news

@@ -69,6 +69,10 @@ public:
     void saveSettings();
     void loadStartupPreset();
 
+    // Installs the factory bank this copy of the plug-in carries into the presets folder's Factory/
+    // when that is missing or older; why it could not be done goes into factoryBankNotice.
+    void installFactoryBank();
+
     // Name of the circuit type in effect ("Default", "Hot" or "Fat").
     juce::String getCircuitName() const { return circuitName.load(); }
 

@@ -1,6 +1,7 @@
-// The processor's settings record and its start-up preset.
+// The processor's settings record, its factory bank and its start-up preset.
 
 #include "plugin/BrimlowProcessor.h"
+#include "storage/FactoryBank.h"
 #include "storage/PresetFiles.h"
 
 namespace brimlow
@@ -14,6 +15,19 @@ void BrimlowProcessor::loadSettings()
 void BrimlowProcessor::saveSettings()
 {
     brimlow::saveSettings (pluginSettings);
+}
+
+void BrimlowProcessor::installFactoryBank()
+{
+    // A plug-in carries the bank in its bundle, beside its module. The standalone app is a program
+    // of its own, and its bank lies where the install put it (BRIMLOW_STANDALONE_FACTORY_BANK,
+    // relative to the program's folder).
+    const auto bank = wrapperType == wrapperType_Standalone
+                          ? juce::File ("/proc/self/exe").getLinkedTarget().getParentDirectory()
+                                .getChildFile (BRIMLOW_STANDALONE_FACTORY_BANK)
+                          : brimlow::findCarriedFactoryBank (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+
+    factoryBankNotice = brimlow::installFactoryBank (bank, JucePlugin_VersionString, pluginSettings.presetsPath).message;
 }
 
 void BrimlowProcessor::loadStartupPreset()

@@ -33,5 +33,9 @@ public:
     juce::File currentPresetFile;  // start of the "Save Preset" dialog; the last saved or loaded preset
     juce::File initPresetFile;     // the "00 - INIT" preset found at start-up
     int storedPresetIndex = 0;     // menu position of the preset last loaded through the menu
+
+    // Why the factory presets could not be installed at start-up (empty when nothing went wrong);
+    // the preset menu shows it.
+    juce::String factoryBankNotice;
 };
 } // namespace brimlow

@@ -83,6 +83,9 @@ TEST (Vst3State, RoundTripRestoresParametersHqAndPresetNameBeforeTheFirstPrepare
     preset.setAttribute ("presetName", "Warm Lead");
     preset.setAttribute ("Gain", 0.3);
     ASSERT_TRUE (preset.writeTo (init));
+    // A bank recorded as newer than the plug-in's own stays as it is: the plug-in does not
+    // install its factory presets over this one.
+    ASSERT_TRUE (init.getSiblingFile (".factory-bank").replaceWithText ("999.0.0 0\n"));
 
     auto a = loadBuilt();
     ASSERT_NE (a, nullptr);

@@ -198,6 +198,29 @@ TEST_F (Presets, MissingOrEmptyFolderGivesOnlyTheOpenItem)
     }
 }
 
+TEST_F (Presets, WhyTheFactoryBankIsMissingShowsGreyedOutBelowTheOpenItem)
+{
+    makeProcessorAndEditor();
+    processor->factoryBankNotice = "Factory presets not installed: /x/Factory cannot be written (Read-only file system)";
+    startEditor();
+
+    std::vector<const juce::PopupMenu::Item*> items;
+    const auto popup = menu->createPopupMenu();
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+        items.push_back (&it.getItem());
+    ASSERT_GE (items.size(), 2u);
+    EXPECT_EQ (items[items.size() - 2]->text, "Open presets folder");
+    EXPECT_EQ (items.back()->text, processor->factoryBankNotice);
+    EXPECT_FALSE (items.back()->isEnabled);
+
+    // Without a notice the menu ends with the open item, as before.
+    processor->factoryBankNotice = {};
+    startEditor();
+    std::vector<MenuEntry> entries;
+    listMenu (menu->createPopupMenu(), 0, entries);
+    EXPECT_EQ (entries.back().text, "Open presets folder") << describe (entries);
+}
+
 TEST_F (Presets, FolderLinksThatLoopAreNotFollowedForever)
 {
     writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
