@@ -27,7 +27,7 @@ endfunction()
 _brimlow_path_from_bin(_bank_from_bin ${BRIMLOW_DATA_INSTALL_DIR}/Factory)
 _brimlow_path_from_bin(_vst3_from_bin ${BRIMLOW_VST3_INSTALL_DIR})
 _brimlow_path_from_bin(_lv2_from_bin ${BRIMLOW_LV2_INSTALL_DIR})
-target_compile_definitions(brimlow_plugin_sources PRIVATE BRIMLOW_STANDALONE_FACTORY_BANK="${_bank_from_bin}")
+target_compile_definitions(brimlow_plugin PRIVATE BRIMLOW_STANDALONE_FACTORY_BANK="${_bank_from_bin}")
 target_compile_definitions(brimlow-render PRIVATE
     BRIMLOW_INSTALLED_VST3_FOLDER="${_vst3_from_bin}"
     BRIMLOW_INSTALLED_LV2_FOLDER="${_lv2_from_bin}")

@@ -7,14 +7,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${BRIMLOW_MAKER})
 set(CPACK_PACKAGE_CONTACT "${BRIMLOW_MAKER} <${BRIMLOW_MAKER_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${BRIMLOW_PRODUCT_SUMMARY} (VST3, LV2, standalone)")
+# Lines of the extended description stay under 80 columns, as Debian's tools expect.
 set(CPACK_PACKAGE_DESCRIPTION
-"${BRIMLOW_PRODUCT_NAME} models an analog British overdrive pedal: two op-amp stages, an
-anti-parallel diode clipper solved per sample, tone and volume, three circuit types, a 2x
-oversampled HQ mode, a noise gate and a wet/dry mix.
+"${BRIMLOW_PRODUCT_NAME} models an analog British overdrive pedal: two op-amp
+stages, an anti-parallel diode clipper solved per sample, tone and volume,
+three circuit types, a 2x oversampled HQ mode, a noise gate and a wet/dry mix.
 .
-This package holds the VST3 and LV2 plug-ins, a standalone app, the factory presets (installed
-into each user's preset folder when the plug-in first starts) and brimlow-render, which renders
-audio files through the plug-in from the command line.")
+This package holds the VST3 and LV2 plug-ins, a standalone app, the factory
+presets (copied into each user's preset folder when the plug-in first starts)
+and brimlow-render, which renders audio files through the plug-in from the
+command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
