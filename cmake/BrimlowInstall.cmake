@@ -39,6 +39,22 @@ install(DIRECTORY "${_vst3_bundle}" DESTINATION ${BRIMLOW_VST3_INSTALL_DIR} USE_
 install(DIRECTORY "${_lv2_bundle}" DESTINATION ${BRIMLOW_LV2_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
 install(PROGRAMS $<TARGET_FILE:TheBrimlow_Standalone> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${BRIMLOW_COMMAND_NAME})
 install(TARGETS brimlow-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# `cmake --install --strip` and CPack strip what install(TARGETS) installed; the bundles' modules
+# and the standalone app are installed as files, so they are stripped here.
+get_filename_component(_vst3_name "${_vst3_bundle}" NAME)
+get_filename_component(_lv2_name "${_lv2_bundle}" NAME)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(_root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+        file(GLOB_RECURSE _modules \"\${_root}/${BRIMLOW_VST3_INSTALL_DIR}/${_vst3_name}/*.so\"
+                                   \"\${_root}/${BRIMLOW_LV2_INSTALL_DIR}/${_lv2_name}/*.so\")
+        foreach(_module IN LISTS _modules)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${_module}\" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+        execute_process(COMMAND \"${CMAKE_STRIP}\" \"\${_root}/${CMAKE_INSTALL_BINDIR}/${BRIMLOW_COMMAND_NAME}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 install(DIRECTORY ${BRIMLOW_FACTORY_PRESETS_DIR}/ DESTINATION ${BRIMLOW_DATA_INSTALL_DIR}/Factory
         FILES_MATCHING PATTERN "*.aup")
 

@@ -177,7 +177,9 @@ TEST (Package, UnpackedIntoATemporaryRootItLoadsRendersAndInstallsTheBank)
     {
         r = run ({ "env", "LV2_PATH=" + root.getChildFile ("usr/lib/lv2").getFullPathName(), "lv2info", BRIMLOW_LV2_URI });
         EXPECT_EQ (r.exitCode, 0) << r.output;
-        EXPECT_TRUE (r.output.contains ("Author Email:") && r.output.contains ("mailto:") && ! r.output.contains (".ttl\n"))
+        const auto email = r.output.fromFirstOccurrenceOf ("Author Email:", false, false).upToFirstOccurrenceOf ("\n", false, false);
+        EXPECT_EQ (email.trim(), "mailto:" + juce::String (BRIMLOW_MAINTAINER).fromFirstOccurrenceOf ("<", false, false)
+                                                  .upToFirstOccurrenceOf (">", false, false))
             << r.output;
     }
 
