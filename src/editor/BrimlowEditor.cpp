@@ -300,9 +300,8 @@ void BrimlowEditor::buildBottomStrip()
     circuitMenu.setLookAndFeel (pluginLaf.get());
     makeTransparentBox (circuitMenu, juce::Colours::transparentBlack);
     circuitMenu.setColour (juce::ComboBox::outlineColourId, cream);
-    circuitMenu.addItem ("Default", 1);
-    circuitMenu.addItem ("Fat", 3);
-    circuitMenu.addItem ("Hot", 2);
+    for (const int type : { 0, 2, 1 }) // the menu's order; item ID = type + 1
+        circuitMenu.addItem (circuitTypeName (type), type + 1);
     circuitMenu.setSelectedId (circuitMenuId (*processor.circuitTypeParam), juce::dontSendNotification);
 }
 
@@ -440,7 +439,7 @@ void BrimlowEditor::buttonClicked (juce::Button* button)
 {
     if (button == &footswitch)
     {
-        writeParameter (*processor.powerParam, processor.powerParam->getValue() == 0.0f ? 1.0f : 0.0f);
+        writeParameter (*processor.powerParam, isOn (processor.powerParam->getValue()) ? 0.0f : 1.0f);
         presetFlows.markModified();
     }
     else if (button == hqButton.get())
@@ -493,7 +492,7 @@ void BrimlowEditor::timerCallback()
     for (const auto& binding : knobBindings)
         binding.slider->setValue (binding.parameter->getValue(), juce::dontSendNotification);
 
-    hqButton->setToggleState (processor.hqParam->getValue() >= 0.5f, juce::dontSendNotification);
+    hqButton->setToggleState (isOn (processor.hqParam->getValue()), juce::dontSendNotification);
 
     const std::pair<brimlow::CaptionLabel*, brimlow::ColourKnob*> captions[] = {
         { &gateLabel, gateKnob.get() }, { &inLabel, inputGainKnob.get() },

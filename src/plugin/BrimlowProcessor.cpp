@@ -52,7 +52,7 @@ void BrimlowProcessor::addParameters()
 
     for (const auto& info : brimlow::parameterTable())
     {
-        auto parameter = std::make_unique<PedalParameter> (this, info);
+        auto parameter = std::make_unique<PedalParameter> (info, parametersChanged);
         *roles[&info - brimlow::parameterTable().data()] = parameter.get();
         addParameter (parameter.release());
     }
@@ -87,7 +87,7 @@ void BrimlowProcessor::readSettings()
 {
     // HQ is looked at in every block. It counts as on for any non-zero value, so a host that
     // sends an in-between value does not trigger a redesign in every block.
-    settings.hq = hqParam->getValue() != 0.0f;
+    settings.hq = isOn (hqParam->getValue());
     settings.hqFactor = hqFactor.load (std::memory_order_acquire);
 
     if (! parametersChanged.exchange (false, std::memory_order_acq_rel))

@@ -24,7 +24,7 @@ public:
     ~BrimlowProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override { return "The Brimlow"; }
+    const juce::String getName() const override { return JucePlugin_Name; }
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}

@@ -1,6 +1,6 @@
 #include "plugin/PedalParameter.h"
 
-#include "plugin/BrimlowProcessor.h"
+#include "state/ParameterText.h"
 #include "storage/StorageFiles.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace brimlow
 {
 
-PedalParameter::PedalParameter (BrimlowProcessor* ownerToUse, const brimlow::ParameterInfo& infoToUse)
+PedalParameter::PedalParameter (const brimlow::ParameterInfo& infoToUse, std::atomic<bool>& changedFlag)
     : juce::AudioProcessorParameterWithID (
           juce::ParameterID { infoToUse.id, 1 }, infoToUse.name,
           juce::AudioProcessorParameterWithIDAttributes()
@@ -16,7 +16,7 @@ PedalParameter::PedalParameter (BrimlowProcessor* ownerToUse, const brimlow::Par
               .withCategory (juce::AudioProcessorParameter::genericParameter)),
       info (infoToUse),
       range (infoToUse.start, infoToUse.end),
-      owner (ownerToUse),
+      changed (changedFlag),
       defaultValue (infoToUse.defaultValue)
 {
 }
@@ -29,7 +29,7 @@ void PedalParameter::setValue (float newValue)
         return;
 
     value.store (juce::jlimit (0.0f, 1.0f, newValue), std::memory_order_relaxed);
-    owner->parametersChanged.store (true, std::memory_order_release);
+    changed.store (true, std::memory_order_release);
 }
 
 float PedalParameter::getDefaultValue() const
@@ -47,7 +47,7 @@ juce::String PedalParameter::getText (float normalisedValue, int) const
     switch (info.kind)
     {
         case brimlow::ValueKind::onOff:
-            return normalisedValue != 0.0f ? "On" : "Off";
+            return brimlow::isOn (normalisedValue) ? "On" : "Off";
         case brimlow::ValueKind::circuitType:
         {
             // The type this value selects; a number that selects none (and so leaves the circuit
@@ -64,27 +64,15 @@ juce::String PedalParameter::getText (float normalisedValue, int) const
     return juce::String ((double) realValue, 1) + " " + label;
 }
 
-// Takes back every text getText gives, in any letter case, and otherwise the leading number in the
-// parameter's own units (read without JUCE's exponent overflow: "1e9999999999" is past the top).
+// Reads the value text's grammar (every text getText gives reads back); anything else gives the
+// leading number in the parameter's own units (read without JUCE's exponent overflow:
+// "1e9999999999" is past the top).
 float PedalParameter::getValueForText (const juce::String& text) const
 {
-    const auto trimmed = text.trim();
+    if (const auto read = brimlow::readValueText (info, text.toStdString()))
+        return range.convertTo0to1 (*read);
 
-    if (info.kind == brimlow::ValueKind::onOff)
-    {
-        if (trimmed.equalsIgnoreCase ("On"))
-            return 1.0f;
-        if (trimmed.equalsIgnoreCase ("Off"))
-            return 0.0f;
-    }
-    else if (info.kind == brimlow::ValueKind::circuitType)
-    {
-        for (int type = 0; type < brimlow::numCircuitTypes(); ++type)
-            if (trimmed.equalsIgnoreCase (juce::String (brimlow::circuitTypeName (type))))
-                return range.convertTo0to1 ((float) type);
-    }
-
-    return range.convertTo0to1 ((float) brimlow::parseDoubleLikeJuce (trimmed));
+    return range.convertTo0to1 ((float) brimlow::parseDoubleLikeJuce (text.trim()));
 }
 
 void setParameterRealValue (PedalParameter& parameter, float realValue)

@@ -9,17 +9,16 @@
 namespace brimlow
 {
 
-class BrimlowProcessor;
-
 // A continuous float parameter whose value text carries its unit ("50.0 %", "-6.0 dB").
-// Every write raises the owner's parametersChanged flag; the audio thread takes it back at
-// the start of the next block.
+// Every write raises the change flag it was given (the processor's); the audio thread takes it
+// back at the start of the next block.
 class PedalParameter : public juce::AudioProcessorParameterWithID,
                              private juce::HighResolutionTimer
 {
 public:
-    // ID, name, range, unit and default from a row of the parameter table.
-    PedalParameter (BrimlowProcessor* owner, const brimlow::ParameterInfo& info);
+    // ID, name, range, unit and default from a row of the parameter table; changed is raised by
+    // every write and must outlive the parameter.
+    PedalParameter (const brimlow::ParameterInfo& info, std::atomic<bool>& changed);
 
     float getValue() const override { return value.load (std::memory_order_relaxed); }
     void setValue (float newValue) override;
@@ -39,7 +38,7 @@ public:
 private:
     void hiResTimerCallback() override { stopTimer(); }
 
-    BrimlowProcessor* const owner;
+    std::atomic<bool>& changed;
     const float defaultValue;
     std::atomic<float> value { 0.0f };
 

@@ -12,7 +12,7 @@ namespace brimlow
 enum class ValueKind
 {
     number,      // a decimal number in the parameter's unit
-    onOff,       // off at 0, on for anything else
+    onOff,       // off at 0, on for anything else (isOn)
     circuitType  // the circuit type number: Default, Hot, Fat
 };
 
@@ -43,6 +43,10 @@ enum ParameterIndex : int
 };
 
 const std::array<ParameterInfo, numParameters>& parameterTable();
+
+// The on/off rule of the on/off parameters (Power, HQ), for every reader: on for any normalised
+// value but 0, so that a host's in-between value never counts as off.
+inline bool isOn (float normalisedValue) { return normalisedValue != 0.0f; }
 
 // "POWER, GAIN, ..." for messages.
 std::string parameterIdList();

@@ -8,7 +8,7 @@ namespace brimlow
 {
 namespace
 {
-constexpr const char* productName = "The Brimlow";
+constexpr const char* productName = JucePlugin_Name;
 const juce::Colour white { 0xffffffffu };
 
 void styleLabel (juce::Label& label, const juce::String& text, const juce::Font& font)

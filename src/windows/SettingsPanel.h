@@ -50,7 +50,7 @@ class SettingsPanel : public juce::Component,
 public:
     static constexpr int guiWidth = 400, guiHeight = 300;
     static constexpr juce::uint32 backgroundColour = 0xff393a3c;
-    static constexpr const char* messageTitle = "The Brimlow";
+    static constexpr const char* messageTitle = JucePlugin_Name; // the product name
     static constexpr const char* restartMessage = "Please, restart your DAW to apply the new saved settings.";
     static constexpr const char* savedMessage = "The settings have been saved.";
     static constexpr const char* failedMessage =

@@ -254,7 +254,11 @@ TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
     EXPECT_DOUBLE_EQ (e.gainSlider->getValue(), 0.25);
     EXPECT_DOUBLE_EQ (e.mixKnob->getValue(), 0.125);
     EXPECT_TRUE (e.hqButton->getToggleState());
-    processor->hqParam->setValueNotifyingHost (0.49f);
+    // HQ reads as the sound plays it: on for any value but 0.
+    processor->hqParam->setValueNotifyingHost (0.01f);
+    pump();
+    EXPECT_TRUE (e.hqButton->getToggleState());
+    processor->hqParam->setValueNotifyingHost (0.0f);
     pump();
     EXPECT_FALSE (e.hqButton->getToggleState());
 

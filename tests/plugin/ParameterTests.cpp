@@ -1,3 +1,4 @@
+#include "state/ParameterText.h"
 #include "plugin/BrimlowProcessor.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,52 @@ TEST (Parameters, TextEntryAcceptsTheShownTextsAndNumbers)
             }
         }
     }
+}
+
+// What a host's text entry takes and what the tools' --set takes is one grammar: every text the
+// tools accept gives the plug-in the same value, and the on/off words of the tools switch the
+// plug-in too (a leading-number reading would turn "yes" off).
+TEST (Parameters, HostTextEntryAndTheToolsReadOneGrammar)
+{
+    BrimlowProcessor p;
+
+    struct Case { const char* id; const char* text; };
+    const Case cases[] = {
+        { "GAIN", "70%" },   { "GAIN", " 70 % " }, { "GAIN", "12.5" },  { "TONE", "0" },
+        { "IGAIN", "-6 dB" }, { "OGAIN", "+3db" },  { "MIX", "100 %" }, { "GATE", "1e1" },
+        { "POWER", "yes" },  { "POWER", "No" },    { "HQ", "true" },    { "HQ", "0" },
+        { "MODS", "fat" },   { "MODS", "1" },      { "MODS", " Hot " },
+    };
+    for (const auto& c : cases)
+    {
+        const auto* info = findParameter (c.id);
+        ASSERT_NE (info, nullptr) << c.id;
+        float value = 0.0f;
+        std::string error;
+        ASSERT_TRUE (parseValue (*info, c.text, value, error)) << c.id << " " << c.text << ": " << error;
+        EXPECT_FLOAT_EQ (parameter (p, c.id).getValueForText (c.text), normalise (*info, value)) << c.id << " " << c.text;
+    }
+
+    EXPECT_FLOAT_EQ (parameter (p, "POWER").getValueForText ("yes"), 1.0f);
+    EXPECT_FLOAT_EQ (parameter (p, "HQ").getValueForText ("false"), 0.0f);
+}
+
+// The one on/off rule: any value but 0 is on, for the value text and for the sound alike.
+TEST (Parameters, OnOffIsOnForAnyValueButZero)
+{
+    for (const float v : { 0.0001f, 0.25f, 0.4999f, 0.5f, 1.0f })
+        EXPECT_TRUE (isOn (v)) << v;
+    EXPECT_FALSE (isOn (0.0f));
+
+    BrimlowProcessor p;
+    EXPECT_EQ (parameter (p, "HQ").getText (0.25f, 10), "On");
+    p.hqParam->setValue (0.25f);
+    p.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.isHqActive());
 }
 
 // A host may send anything: values are kept inside 0 ... 1 and a non-finite one changes nothing.

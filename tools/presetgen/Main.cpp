@@ -7,7 +7,7 @@
 // and any parameter IDs (POWER, GAIN, TONE, VOL, IGAIN, OGAIN, MIX, HQ, GATE, MODS); a parameter
 // without a column gets its default. One preset per row, written to "<name>.aup".
 
-#include "common/ParameterText.h"
+#include "state/ParameterText.h"
 #include "state/StateDocumentNames.h"
 
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 // brimlow-render: renders audio through the built or installed plug-in from the command line.
 
 #include "DemoRiff.h"
-#include "common/ParameterText.h"
+#include "state/ParameterText.h"
 #include "OutputFile.h"
 #include "Render.h"
 #include "state/StateDocumentNames.h"
@@ -284,10 +284,10 @@ bool writeDemoRiff (const juce::AudioBuffer<float>& riff, double rate, int bits,
             juce::WavAudioFormat().createWriterFor (stream.get(), rate, 1, bits, {}, 0));
         if (writer == nullptr)
             return false;
-        auto& file = *stream.release(); // the writer's now
+        auto& written = *stream.release(); // the writer's now
         // The writer's flush writes the header and leaves nothing in the stream's buffer.
         if (! writer->writeFromAudioSampleBuffer (riff, 0, riff.getNumSamples()) || ! writer->flush()
-            || ! reachedTheFile (file))
+            || ! reachedTheFile (written))
             return false;
     }
     return replaceTargetWithTemporary (temp);

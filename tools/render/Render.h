@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ParameterText.h"
+#include "state/ParameterText.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>

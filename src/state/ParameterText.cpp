@@ -1,4 +1,4 @@
-#include "common/ParameterText.h"
+#include "state/ParameterText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,31 +72,26 @@ const ParameterInfo* findParameter (const std::string& id)
     return nullptr;
 }
 
-bool parseValue (const ParameterInfo& p, const std::string& rawText, float& value, std::string& error)
+std::optional<float> readValueText (const ParameterInfo& p, const std::string& rawText)
 {
     const auto text = trim (rawText);
 
     if (p.kind == ValueKind::onOff)
     {
-        if (parseOnOff (text, value))
-            return true;
-        error = "expected on or off";
-        return false;
+        float value = 0.0f;
+        return parseOnOff (text, value) ? std::optional<float> (value) : std::nullopt;
     }
 
     if (p.kind == ValueKind::circuitType)
     {
-        for (int t = 0; t < brimlow::numCircuitTypes(); ++t)
+        for (int t = 0; t < numCircuitTypes(); ++t)
             if (lowerCase (text) == lowerCase (circuitTypeName (t)))
-                return (value = (float) t), true;
+                return (float) t;
 
         double number = 0.0;
-        if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0
-            && number < brimlow::numCircuitTypes())
-            return (value = (float) number), true;
-
-        error = "expected Default, Hot, Fat or 0..2";
-        return false;
+        if (parseNumber (text, number) && number == std::floor (number) && number >= 0.0 && number < numCircuitTypes())
+            return (float) number;
+        return std::nullopt;
     }
 
     // A number, optionally followed by the parameter's unit ("-6 dB", "70%").
@@ -108,16 +103,34 @@ bool parseValue (const ParameterInfo& p, const std::string& rawText, float& valu
 
     double number = 0.0;
     if (! parseNumber (numberText, number))
+        return std::nullopt;
+    return (float) number;
+}
+
+bool parseValue (const ParameterInfo& p, const std::string& text, float& value, std::string& error)
+{
+    const auto read = readValueText (p, text);
+    if (! read)
     {
-        error = "not a number (" + rangeText (p) + ")";
+        if (p.kind == ValueKind::onOff)
+            error = "expected on or off";
+        else if (p.kind == ValueKind::circuitType)
+        {
+            error = "expected ";
+            for (int t = 0; t < numCircuitTypes(); ++t)
+                error += circuitTypeName (t) + ", ";
+            error.replace (error.size() - 2, 2, " or 0.." + std::to_string (numCircuitTypes() - 1));
+        }
+        else
+            error = "not a number (" + rangeText (p) + ")";
         return false;
     }
-    if (number < p.start || number > p.end)
+    if (*read < p.start || *read > p.end)
     {
         error = "out of range " + rangeText (p);
         return false;
     }
-    value = (float) number;
+    value = *read;
     return true;
 }
 
