@@ -5,4 +5,5 @@
 
 add_library(brimlow_warnings INTERFACE)
 add_library(brimlow::warnings ALIAS brimlow_warnings)
-target_compile_options(brimlow_warnings INTERFACE -Wall -Wextra)
+# -Wshadow: a local that hides a member or an outer name is read by mistake too easily in DSP code.
+target_compile_options(brimlow_warnings INTERFACE -Wall -Wextra -Wshadow)

@@ -58,14 +58,14 @@ void CircuitChannel::designWith (double designRate, const ClipTableBank* bank, i
     {
         const DiodeModel& d = diodeSetA;
         const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, equivalentCurrentStepLimit);
-        OwnTables& own = freshTables();
-        for (auto [record, storage] : { std::pair { &solver, &own.solver }, std::pair { &asymmetric.positive, &own.positive },
-                                        std::pair { &asymmetric.negative, &own.negative } })
+        OwnTables& fresh = freshTables();
+        for (auto [record, storage] : { std::pair { &solver, &fresh.solver }, std::pair { &asymmetric.positive, &fresh.positive },
+                                        std::pair { &asymmetric.negative, &fresh.negative } })
         {
             record->setDiode (z, d.n, d.Vt, 2.0 * d.R);
             record->buildClipTable (*storage);
         }
-        asymmetric.buildAsymmetricTable (own.asymmetric);
+        asymmetric.buildAsymmetricTable (fresh.asymmetric);
     }
     asymmetric.dcBlock.setCutoff (std::min (maxFilterFrequency (fs), 5.0));
 
@@ -107,24 +107,24 @@ void CircuitChannel::applyWith (int newType, const ClipTableBank* bank)
     {
         const DiodeModel& d = t.diodes;
         const double z = equivalentSeriesSaturationCurrent (d.Is, d.n, d.Vt, equivalentCurrentStepLimit);
-        OwnTables& own = freshTables();
+        OwnTables& fresh = freshTables();
         if (t.singleDiodePositive)
         {
             solver.setDiode (d.Is, d.n, d.Vt, d.R);
-            solver.buildClipTable (own.solver);
+            solver.buildClipTable (fresh.solver);
             asymmetric.positive.setDiode (d.Is, d.n, d.Vt, d.R);
-            asymmetric.positive.buildClipTable (own.positive);
+            asymmetric.positive.buildClipTable (fresh.positive);
         }
         else
         {
             solver.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-            solver.buildClipTable (own.solver);
+            solver.buildClipTable (fresh.solver);
             asymmetric.positive.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-            asymmetric.positive.buildClipTable (own.positive);
+            asymmetric.positive.buildClipTable (fresh.positive);
         }
         asymmetric.negative.setDiode (z, d.n, d.Vt, 2.0 * d.R);
-        asymmetric.negative.buildClipTable (own.negative);
-        asymmetric.buildAsymmetricTable (own.asymmetric);
+        asymmetric.negative.buildClipTable (fresh.negative);
+        asymmetric.buildAsymmetricTable (fresh.asymmetric);
     }
 
     computeFilterCoefficients();

@@ -189,7 +189,7 @@ public:
     // With a root table (built for this record, and outliving every copy of it) solve() reads the
     // root from it instead of running Newton's method from the clip table: the same roots to well
     // within the method's tolerance. Inputs beyond the table still take Newton's method.
-    void useRootTable (const RootTable* table) { roots = table; }
+    void useRootTable (const RootTable* rootTable) { roots = rootTable; }
     bool hasRootTable() const { return roots != nullptr; }
     const RootTable* getRootTable() const { return roots; }
 
