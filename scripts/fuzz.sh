@@ -8,6 +8,7 @@
 # becomes a fixed bug and a seed; the test suite replays the seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 seconds="${1:-60}"
 shift || true
@@ -19,8 +20,7 @@ bash scripts/build.sh --fuzz >/dev/null
 
 out=build/fuzz
 mkdir -p "$out/crashes"
-export HOME="$(mktemp -d)"
-trap 'rm -rf "$HOME"' EXIT
+brimlow_fresh_home
 export ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 

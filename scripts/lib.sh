@@ -12,3 +12,13 @@ brimlow_data_home() {
 # The maker's folder tree and the plug-in's presets folder in it.
 brimlow_maker_folder() { printf '%s/Velmora\n' "$(brimlow_data_home)"; }
 brimlow_presets_folder() { printf '%s/Presets/The Brimlow\n' "$(brimlow_maker_folder)"; }
+
+# Points HOME and XDG_DATA_HOME at a new temporary folder, removed when the script exits (whatever
+# the outcome), so that nothing the script runs touches the user's own files. Call it in the
+# script's own shell (not in a subshell). Prints nothing; the folder is $HOME afterwards.
+brimlow_fresh_home() {
+  BRIMLOW_FRESH_HOME="$(mktemp -d)"
+  trap 'rm -rf "$BRIMLOW_FRESH_HOME"' EXIT
+  export HOME="$BRIMLOW_FRESH_HOME"
+  export XDG_DATA_HOME="$HOME/.local/share"
+}

@@ -5,6 +5,7 @@
 #   scripts/screenshots.sh [output folder, default build/screenshots] [build folder, default build/debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 out="$(realpath -m "${1:-build/screenshots}")"
 build_dir="${2:-build/debug}"
@@ -18,8 +19,7 @@ app="$(realpath "$app")"
 mkdir -p "$out"
 
 # Never the user's own settings or presets: a fresh home with the factory bank installed.
-export HOME="$(mktemp -d)"
-export XDG_DATA_HOME="$HOME/.local/share"
+brimlow_fresh_home
 presets="$XDG_DATA_HOME/Velmora/Presets/The Brimlow"
 mkdir -p "$presets/User" "$presets/Factory"
 cp "$build_dir"/presets/Factory/*.aup "$presets/Factory/" 2>/dev/null || true

@@ -3,6 +3,7 @@
 #   scripts/test.sh [--sanitize]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 build_args=(--debug)
 build_dir=build/debug
@@ -19,10 +20,7 @@ bash scripts/build.sh "${build_args[@]}" --build-dir "$build_dir"
 
 # Tests never touch the user's real folders: HOME is a temporary folder of this run, removed
 # at the end whatever the outcome.
-test_home="$(mktemp -d)"
-trap 'rm -rf "$test_home"' EXIT
-export HOME="$test_home"
-export XDG_DATA_HOME="$HOME/.local/share"
+brimlow_fresh_home
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 

@@ -3,8 +3,8 @@
 #   scripts/widget-sheet.sh [output.png]     default: build/widgets-contact-sheet.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 out="$(realpath -m "${1:-build/widgets-contact-sheet.png}")"
-export HOME="$(mktemp -d)"
-export XDG_DATA_HOME="$HOME/.local/share"
+brimlow_fresh_home
 BRIMLOW_WIDGET_SHEET="$out" xvfb-run -a build/debug/tests/widgets/widgets_tests --gtest_filter='ContactSheet.*' >/dev/null
 echo "$out"
