@@ -70,7 +70,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
       browser (seams.browser != nullptr ? std::move (seams.browser)
                                         : std::make_unique<brimlow::SystemBrowserLauncher> (
                                             [this] (const juce::String& message) { presetFlows.reportError ("Open web page", message); })),
-      settingsWindow (*this, p.pluginSettings),
+      settingsWindow (*this, p.presets.pluginSettings),
       presetFlows (p, presetMenu,
                    seams.dialogs != nullptr ? std::move (seams.dialogs) : std::make_unique<brimlow::NativePresetDialogs>())
 {
@@ -96,7 +96,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     makeTransparentBox (logoMenu, juce::Colours::transparentBlack);
     brimlow::logoMenu::addItems (logoMenu, processor.getHqFactor());
 
-    presetMenu.setPresetsFolder (processor.pluginSettings.presetsPath);
+    presetMenu.setPresetsFolder (processor.presets.pluginSettings.presetsPath);
     presetMenu.onOpenFolder = [this] (const juce::File& folder)
     {
         if (const auto result = brimlow::openWithDesktop (folder.getFullPathName()); result != brimlow::OpenResult::started)

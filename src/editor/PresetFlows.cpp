@@ -6,8 +6,8 @@
 
 namespace brimlow
 {
-PresetFlows::PresetFlows (PresetSession& p, PresetMenu& m, std::unique_ptr<PresetDialogs> d)
-    : session (p), menu (m), dialogs (std::move (d))
+PresetFlows::PresetFlows (BrimlowProcessor& p, PresetMenu& m, std::unique_ptr<PresetDialogs> d)
+    : processor (p), session (p.presets), menu (m), dialogs (std::move (d))
 {
     jassert (dialogs != nullptr);
 }
@@ -53,7 +53,7 @@ void PresetFlows::presetMenuChanged()
         return;
 
     const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
-    if (! session.loadPresetFile (file))
+    if (! processor.loadPresetFile (file))
     {
         // Gone or not a preset: the preset in use stays, shown as it was.
         menu.selectPosition (session.storedPresetIndex);
@@ -137,7 +137,7 @@ void PresetFlows::writeUserPreset (const juce::File& chosen)
 
     juce::XmlElement element (stateDocument::tag);
     session.writingUserPreset = true;
-    session.writeStateXml (element);
+    processor.writeStateXml (element);
     session.writingUserPreset = false;
 
     if (! writeXmlFileSafely (element, file))
@@ -200,7 +200,7 @@ void PresetFlows::revertCurrentPreset()
         if (! ok)
             return;
 
-        if (! session.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex))))
+        if (! processor.loadPresetFile (pathToFile (menu.getPresetPath (menu.currentIndex))))
             return; // gone or not a preset: the changes stay, and so does the mark
 
         session.presetModified = false;

@@ -2,7 +2,7 @@
 
 #include "editor/PresetMenu.h"
 #include "editor/PresetDialogs.h"
-#include "storage/PresetSession.h"
+#include "plugin/BrimlowProcessor.h"
 
 #include <memory>
 
@@ -14,7 +14,8 @@ namespace brimlow
 class PresetFlows
 {
 public:
-    PresetFlows (PresetSession& session, PresetMenu& menu,
+    // Works on the processor's preset bookkeeping and state document.
+    PresetFlows (BrimlowProcessor& processor, PresetMenu& menu,
                  std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
 
     // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
@@ -53,7 +54,8 @@ private:
     template <typename Answer>
     auto whileAlive (Answer answer);
 
-    PresetSession& session;
+    BrimlowProcessor& processor;
+    PresetSession& session; // processor.presets
     PresetMenu& menu;
     std::unique_ptr<PresetDialogs> dialogs;
 

@@ -31,10 +31,10 @@ BrimlowProcessor::BrimlowProcessor (brimlow::NewsService newsService)
     // The news feed runs unless the user switched it off (and only when this build has a news
     // service): one download, then the take-over timer compares it with the cache.
     newsfeed = std::make_unique<brimlow::NewsFeed> (std::move (newsService));
-    newsEnabled = ! pluginSettings.newsfeedDisabled;
+    newsEnabled = ! presets.pluginSettings.newsfeedDisabled;
 
     if (newsEnabled)
-        newsfeed->start (pluginSettings.settingsPath);
+        newsfeed->start (presets.pluginSettings.settingsPath);
 }
 
 BrimlowProcessor::~BrimlowProcessor()

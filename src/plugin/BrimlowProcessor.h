@@ -15,8 +15,7 @@
 namespace brimlow
 {
 
-class BrimlowProcessor : public juce::AudioProcessor,
-                                 public brimlow::PresetSession
+class BrimlowProcessor : public juce::AudioProcessor
 {
 public:
     // The news service defaults to this build's settings; tests pass a local one.
@@ -59,9 +58,10 @@ public:
     void useExactCircuit (bool exact) { engine.useExactCircuit (exact); }
 
     // State document shared by the host state and the preset files.
-    void writeStateXml (juce::XmlElement& element) override;
+    // The state document into an element; a user preset while presets.writingUserPreset is set.
+    void writeStateXml (juce::XmlElement& element);
     void readStateXml (const juce::XmlElement& element);
-    bool loadPresetFile (const juce::File& file) override; // false when the file is missing or not a preset
+    bool loadPresetFile (const juce::File& file); // false when the file is missing or not a preset
 
     // Settings file and the start-up preset search; message thread or the
     // thread that constructs the processor.
@@ -102,9 +102,8 @@ public:
     std::atomic<int> editorWidth { 700 };
     std::atomic<int> editorHeight { 600 };
 
-    // The settings record and the preset bookkeeping (presetName, writingUserPreset,
-    // pluginSettings, currentPresetFile, initPresetFile, presetModified, storedPresetIndex)
-    // come from brimlow::PresetSession.
+    // The settings record and the preset bookkeeping of this instance, which outlive the editor.
+    PresetSession presets;
 
     // News feed: newsEnabled is the stored choice at construction; the feed's state is read by
     // the editor's timer on the message thread. Destroyed first.

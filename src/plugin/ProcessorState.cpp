@@ -34,13 +34,13 @@ void BrimlowProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void BrimlowProcessor::writeStateXml (juce::XmlElement& element)
 {
-    writeStateDocument (element, ! writingUserPreset.load());
+    writeStateDocument (element, ! presets.writingUserPreset.load());
 }
 
 void BrimlowProcessor::writeStateDocument (juce::XmlElement& element, bool withProjectSettings)
 {
     StateValues values;
-    values.presetName = presetName.get();
+    values.presetName = presets.presetName.get();
 
     const auto& parameters = getParameters();
     for (int i = 0; i < numParameters; ++i)
@@ -49,7 +49,7 @@ void BrimlowProcessor::writeStateDocument (juce::XmlElement& element, bool withP
 
     if (withProjectSettings)
         values.project = ProjectSettings { editorWidth.load(), editorHeight.load(), hqParam->getValue(), getHqFactor(),
-                                           presetModified.load() };
+                                           presets.presetModified.load() };
 
     brimlow::writeStateDocument (element, values);
 }
@@ -65,11 +65,11 @@ void BrimlowProcessor::readStateXml (const juce::XmlElement& element)
     if (! read)
         return;
 
-    presetName = read->presetName;
+    presets.presetName = read->presetName;
 
     // Window size and HQ belong to the host project: only a document that arrived through
     // setStateInformation less than 200 ms ago applies them, and a preset file never does.
-    if (! writingUserPreset && ! readingPresetFile
+    if (! presets.writingUserPreset && ! readingPresetFile
         && juce::Time::getMillisecondCounter() - setStateTime <= sizeAndHqWindowMs)
     {
         if (read->width)
@@ -81,7 +81,7 @@ void BrimlowProcessor::readStateXml (const juce::XmlElement& element)
         setHqFactor (read->hqFactor);
 
         // The "*" of a project saved with a changed sound comes back with it.
-        presetModified = read->presetModified;
+        presets.presetModified = read->presetModified;
     }
 
     for (int i = 0; i < numParameters; ++i)
@@ -111,7 +111,7 @@ bool BrimlowProcessor::loadPresetFile (const juce::File& file)
 
     // A preset is called what its file is called: a renamed file shows its new name, whatever
     // name the document inside still carries.
-    presetName = file.getFileNameWithoutExtension();
+    presets.presetName = file.getFileNameWithoutExtension();
     return true;
 }
 

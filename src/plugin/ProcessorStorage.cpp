@@ -9,12 +9,12 @@ namespace brimlow
 
 void BrimlowProcessor::loadSettings()
 {
-    brimlow::loadSettings (pluginSettings, currentPresetFile);
+    brimlow::loadSettings (presets.pluginSettings, presets.currentPresetFile);
 }
 
 void BrimlowProcessor::saveSettings()
 {
-    brimlow::saveSettings (pluginSettings);
+    brimlow::saveSettings (presets.pluginSettings);
 }
 
 void BrimlowProcessor::installFactoryBank()
@@ -27,20 +27,20 @@ void BrimlowProcessor::installFactoryBank()
                                 .getChildFile (BRIMLOW_STANDALONE_FACTORY_BANK)
                           : brimlow::findCarriedFactoryBank (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
 
-    factoryBankNotice = brimlow::installFactoryBank (bank, JucePlugin_VersionString, pluginSettings.presetsPath).message;
+    presets.factoryBankNotice = brimlow::installFactoryBank (bank, JucePlugin_VersionString, presets.pluginSettings.presetsPath).message;
 }
 
 void BrimlowProcessor::loadStartupPreset()
 {
-    const auto file = brimlow::findStartupPreset (pluginSettings.presetsPath);
+    const auto file = brimlow::findStartupPreset (presets.pluginSettings.presetsPath);
     if (file != juce::File())
     {
-        initPresetFile = file;
-        presetName = juce::String();
-        loadPresetFile (initPresetFile);
+        presets.initPresetFile = file;
+        presets.presetName = juce::String();
+        loadPresetFile (presets.initPresetFile);
     }
 
-    storedPresetIndex = 0;
+    presets.storedPresetIndex = 0;
 }
 
 } // namespace brimlow

@@ -7,22 +7,13 @@
 
 #include <atomic>
 
-// What the preset flows work on: the settings record and the preset bookkeeping of one plug-in
-// instance, which outlive the editor, and the state document they read and write. The processor
-// is the one implementation; everything here is for the message thread.
+// The settings record and the preset bookkeeping of one plug-in instance, which outlive the
+// editor: the processor holds one, the editor's preset flows work on it. Message thread, except
+// where said.
 namespace brimlow
 {
-class PresetSession
+struct PresetSession
 {
-public:
-    virtual ~PresetSession() = default;
-
-    // The state document into an element; a user preset while writingUserPreset is set.
-    virtual void writeStateXml (juce::XmlElement& element) = 0;
-
-    // Applies a preset file; a file that is missing or not a preset changes nothing (false).
-    virtual bool loadPresetFile (const juce::File& file) = 0;
-
     // Read by getStateInformation, which a host may call from a thread of its own while the
     // message thread changes them.
     SharedString presetName;

@@ -50,14 +50,14 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
         SCOPED_TRACE (row.parameter->getName (20).toStdString());
         row.parameter->setValueNotifyingHost (0.5f);
         pump();
-        processor->presetModified = false;
+        processor->presets.presetModified = false;
         e.presetMenu.setPresetModified (false);
         const auto before = row.parameter->getValue();
         const auto index = indexOf (*processor, row.parameter);
 
         HostRecorder host (*processor);
         bool markedWhileHeld = false;
-        Mouse::drag (*row.knob, -40.0f, [&] { markedWhileHeld = processor->presetModified; });
+        Mouse::drag (*row.knob, -40.0f, [&] { markedWhileHeld = processor->presets.presetModified; });
 
         EXPECT_TRUE (markedWhileHeld);
         EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
@@ -73,12 +73,12 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
     }
 
     // A click that changes nothing tells the host nothing and marks nothing.
-    processor->presetModified = false;
+    processor->presets.presetModified = false;
     e.presetMenu.setPresetModified (false);
     HostRecorder host (*processor);
     Mouse::drag (*e.toneSlider, 0.0f);
     Mouse::drag (*e.mixKnob, 0.0f);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
     EXPECT_FALSE (e.presetMenu.getText().endsWith ("*"));
     EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
 }
@@ -105,7 +105,7 @@ TEST_F (EditorTest, ResetsAndTheWheelAreOneGestureEachAndMarkThePreset)
             SCOPED_TRACE ((row.parameter->getName (20) + ", " + way).toStdString());
             row.parameter->setValueNotifyingHost (row.parameter->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
             pump();
-            processor->presetModified = false;
+            processor->presets.presetModified = false;
             e.presetMenu.setPresetModified (false);
             const auto index = indexOf (*processor, row.parameter);
             auto& knob = *row.knob;
@@ -140,7 +140,7 @@ TEST_F (EditorTest, ResetsAndTheWheelAreOneGestureEachAndMarkThePreset)
             if (way != "wheel")
                 EXPECT_FLOAT_EQ (row.parameter->getValue(), row.parameter->getDefaultValue());
             EXPECT_FLOAT_EQ (row.parameter->getValue(), (float) knob.getValue());
-            EXPECT_TRUE (processor->presetModified);
+            EXPECT_TRUE (processor->presets.presetModified);
             EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
         }
 }
@@ -150,7 +150,7 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
     auto& e = openEditor();
     const auto clearMark = [&]
     {
-        processor->presetModified = false;
+        processor->presets.presetModified = false;
         e.presetMenu.setPresetModified (false);
     };
 
@@ -165,7 +165,7 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
         pump (20);
         EXPECT_EQ (processor->powerParam->getValue(), row.after) << row.before;
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->powerParam) });
-        EXPECT_TRUE (processor->presetModified);
+        EXPECT_TRUE (processor->presets.presetModified);
         EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
     }
 
@@ -180,7 +180,7 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
         EXPECT_EQ (processor->hqParam->getValue(), on ? 1.0f : 0.0f);
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->hqParam) });
     }
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
 
     // Circuit menu: item id = type + 1, in the order Default, Fat, Hot; a change of the sound.
     ASSERT_EQ (e.circuitMenu.getNumItems(), 3);
@@ -197,7 +197,7 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
         e.circuitMenu.setSelectedId (id, juce::sendNotificationSync);
         EXPECT_EQ (processor->circuitTypeParam->getRealValue(), (float) (id - 1)) << text;
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->circuitTypeParam) });
-        EXPECT_TRUE (processor->presetModified) << text;
+        EXPECT_TRUE (processor->presets.presetModified) << text;
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
     for (int round = 0; round < 30; ++round)
     {
         SCOPED_TRACE (round);
-        processor->presetModified = false;
+        processor->presets.presetModified = false;
         const auto gainBefore = processor->gainParam->getValue();
         HostRecorder host (*processor);
         e.randButton->triggerClick();
@@ -235,7 +235,7 @@ TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
         EXPECT_EQ (processor->hqParam->getValue(), 1.0f);
         EXPECT_NE (processor->gainParam->getValue(), gainBefore);
         expectOneGesturePerWrite (host, randomised);
-        EXPECT_TRUE (processor->presetModified);
+        EXPECT_TRUE (processor->presets.presetModified);
         EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
     }
     EXPECT_EQ (typesSeen.size(), 3u);

@@ -41,7 +41,7 @@ int renderWindows (const juce::File& folder, BrimlowProcessor& processor, Brimlo
     editor.aboutOverlay.setVisible (false);
 
     brimlow::NativeSettingsDialogs dialogs;
-    brimlow::SettingsPanel content (processor.pluginSettings, dialogs);
+    brimlow::SettingsPanel content (processor.presets.pluginSettings, dialogs);
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     {
         juce::Graphics g (image);

@@ -63,7 +63,7 @@ TEST_F (PresetBar, ARenamedFileShowsItsFileName)
     EXPECT_EQ (e.presetMenu.getText(), "4 - Renamed");
     EXPECT_EQ (e.getShownPresetName(), "4 - Renamed");
     EXPECT_FLOAT_EQ (gain(), 0.4f);
-    EXPECT_EQ (processor->presetName, "4 - Renamed");
+    EXPECT_EQ (processor->presets.presetName, "4 - Renamed");
 
     auto& reopened = openEditor();
     pump (30);
@@ -95,7 +95,7 @@ TEST_F (PresetBar, SaveAsksForAFileThenWritesAndShowsIt)
 
     EXPECT_TRUE (target.existsAsFile());
     EXPECT_EQ (e.presetMenu.getText(), "4 - Mine");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
     EXPECT_FLOAT_EQ (gain(), turnedGain);
 
     auto saved = juce::XmlDocument::parse (target);
@@ -126,7 +126,7 @@ TEST_F (PresetBar, DeleteAndRevertAskFirstAndCancelKeepsEverything)
     pump (30);
     EXPECT_FLOAT_EQ (gain(), 0.3f);
     EXPECT_EQ (e.presetMenu.getText(), "3 - Lead");
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
 
     // Delete: the box names the preset; Cancel keeps the file; OK deletes it and shows the
     // previous preset.
@@ -186,6 +186,6 @@ TEST_F (EditorTest, FactoryPresetsAreNeitherOverwrittenNorDeleted)
     pump (30);
     EXPECT_EQ (factoryPreset.loadFileAsString(), factoryText);
     EXPECT_TRUE (user.getChildFile ("01 - Classic.aup").existsAsFile());
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
 }
 } // namespace brimlow::test

@@ -103,8 +103,8 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
     a.hqParam->setValue (1.0f);
     a.editorWidth = 910;
     a.editorHeight = 780;
-    a.presetName = "Stage Lead";
-    a.presetModified = true; // the sound differs from the preset: the "*" comes back with the project
+    a.presets.presetName = "Stage Lead";
+    a.presets.presetModified = true; // the sound differs from the preset: the "*" comes back with the project
 
     juce::MemoryBlock block;
     a.getStateInformation (block);
@@ -120,8 +120,8 @@ TEST_F (StateDocument, RoundTripRestoresEverythingIncludingSizeAndHq)
             << b.getParameters()[i]->getName (100);
     EXPECT_FLOAT_EQ (b.hqParam->getValue(), 1.0f);
     EXPECT_TRUE (b.isHqActive());
-    EXPECT_EQ (b.presetName, "Stage Lead");
-    EXPECT_TRUE (b.presetModified);
+    EXPECT_EQ (b.presets.presetName, "Stage Lead");
+    EXPECT_TRUE (b.presets.presetModified);
     EXPECT_EQ (b.editorWidth, 910);
     EXPECT_EQ (b.editorHeight, 780);
 }
@@ -155,7 +155,7 @@ TEST_F (StateDocument, APresetFileNeverRestoresSizeOrHq)
     EXPECT_EQ (p.editorHeight, 650);
     EXPECT_FLOAT_EQ (p.hqParam->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
-    EXPECT_EQ (p.presetName, "Big");
+    EXPECT_EQ (p.presets.presetName, "Big");
 }
 
 TEST_F (StateDocument, HostStateWithoutIsHqSwitchesHqOffAndHqAttributeIsNeverApplied)
@@ -205,10 +205,10 @@ TEST_F (StateDocument, HqFactorTravelsWithTheHostStateOnly)
     EXPECT_EQ (b.getHqFactor(), 4);
     EXPECT_FLOAT_EQ (b.gainParam->getValue(), 0.9f);
 
-    b.writingUserPreset = true;
+    b.presets.writingUserPreset = true;
     juce::XmlElement presetDocument ("TheBrimlow_Preset");
     b.writeStateXml (presetDocument);
-    b.writingUserPreset = false;
+    b.presets.writingUserPreset = false;
     EXPECT_FALSE (presetDocument.hasAttribute ("hqFactor"));
 }
 
@@ -247,12 +247,12 @@ TEST_F (StateDocument, MissingAttributesResetToDefaults)
     BrimlowProcessor p;
     p.gainParam->setValue (0.9f);
     p.mixParam->setValue (0.1f);
-    p.presetName = "Old";
+    p.presets.presetName = "Old";
     setState (p, hostBlock (stateWith ({ { "Tone", "0.25" } })));
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.5f);
     EXPECT_FLOAT_EQ (p.mixParam->getValue(), 1.0f);
     EXPECT_FLOAT_EQ (p.toneParam->getValue(), 0.25f);
-    EXPECT_EQ (p.presetName, "");
+    EXPECT_EQ (p.presets.presetName, "");
 }
 
 // Departure: values outside 0 ... 1 are clamped, text that is not a finite number falls back.
@@ -316,7 +316,7 @@ TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
         BrimlowProcessor p;
         p.gainParam->setValue (0.2f);
         p.editorWidth = 800;
-        p.presetName = "Kept";
+        p.presets.presetName = "Kept";
         const auto before = stateDocumentOf (p);
 
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
@@ -331,7 +331,7 @@ TEST_F (StateDocument, MalformedHostBlocksChangeNothing)
     // The good block itself does change the state.
     BrimlowProcessor p;
     setState (p, good);
-    EXPECT_EQ (p.presetName, "Changed");
+    EXPECT_EQ (p.presets.presetName, "Changed");
     EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.9f);
     EXPECT_EQ (p.editorWidth, 1000);
 }
@@ -345,12 +345,12 @@ TEST_F (StateDocument, APresetFileThatIsNotAPresetLoadsNothing)
 
     BrimlowProcessor p;
     p.gainParam->setValue (0.2f);
-    p.presetName = "Kept";
+    p.presets.presetName = "Kept";
     for (const auto& file : { broken, other, home.root.getChildFile ("Missing.aup"), juce::File() })
     {
         p.loadPresetFile (file);
         EXPECT_FLOAT_EQ (p.gainParam->getValue(), 0.2f) << file.getFullPathName();
-        EXPECT_EQ (p.presetName, "Kept");
+        EXPECT_EQ (p.presets.presetName, "Kept");
     }
 }
 // A host may save its project from a thread of its own while the message thread saves a preset or
@@ -363,9 +363,9 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
     const juce::String names[] = { juce::String::repeatedString ("Crunch ", 40), juce::String::repeatedString ("Lead ", 60) };
 
     // The preset code's flag says nothing about a host save made meanwhile.
-    p.writingUserPreset = true;
+    p.presets.writingUserPreset = true;
     auto whileWritingPreset = stateDocumentOf (p);
-    p.writingUserPreset = false;
+    p.presets.writingUserPreset = false;
     ASSERT_NE (whileWritingPreset, nullptr);
     EXPECT_EQ (whileWritingPreset->getIntAttribute ("newCurrentWidth"), 900);
     EXPECT_TRUE (whileWritingPreset->hasAttribute ("isHQ"));
@@ -384,10 +384,10 @@ TEST_F (StateDocument, HostSavesFromAnotherThreadWhilePresetsChange)
     });
     for (int i = 0; i < 20000; ++i)
     {
-        p.presetName = names[i % 2];
-        p.writingUserPreset = (i % 3) == 0;
+        p.presets.presetName = names[i % 2];
+        p.presets.writingUserPreset = (i % 3) == 0;
     }
-    p.writingUserPreset = false;
+    p.presets.writingUserPreset = false;
     stop = true;
     host.join();
 }

@@ -110,7 +110,7 @@ TEST (FileKinds, OnlySmallRegularFilesAreRead)
             const auto start = std::chrono::steady_clock::now();
             BrimlowProcessor processor;
             EXPECT_LT (secondsSince (start), 1.5);
-            EXPECT_EQ (processor.pluginSettings.presetsPath, home.base() + "/Velmora/Presets/The Brimlow/");
+            EXPECT_EQ (processor.presets.pluginSettings.presetsPath, home.base() + "/Velmora/Presets/The Brimlow/");
             EXPECT_EQ (describeNode (home.settingsFile()), before);
 
             OddFile preset (home.presetsFolder().getChildFile ("User/Odd.aup"), k.kind);

@@ -201,7 +201,7 @@ TEST_F (Presets, MissingOrEmptyFolderGivesOnlyTheOpenItem)
 TEST_F (Presets, WhyTheFactoryBankIsMissingShowsGreyedOutBelowTheOpenItem)
 {
     makeProcessorAndEditor();
-    processor->factoryBankNotice = "Factory presets not installed: /x/Factory cannot be written (Read-only file system)";
+    processor->presets.factoryBankNotice = "Factory presets not installed: /x/Factory cannot be written (Read-only file system)";
     startEditor();
 
     std::vector<const juce::PopupMenu::Item*> items;
@@ -210,11 +210,11 @@ TEST_F (Presets, WhyTheFactoryBankIsMissingShowsGreyedOutBelowTheOpenItem)
         items.push_back (&it.getItem());
     ASSERT_GE (items.size(), 2u);
     EXPECT_EQ (items[items.size() - 2]->text, "Open presets folder");
-    EXPECT_EQ (items.back()->text, processor->factoryBankNotice);
+    EXPECT_EQ (items.back()->text, processor->presets.factoryBankNotice);
     EXPECT_FALSE (items.back()->isEnabled);
 
     // Without a notice the menu ends with the open item, as before.
-    processor->factoryBankNotice = {};
+    processor->presets.factoryBankNotice = {};
     startEditor();
     std::vector<MenuEntry> entries;
     listMenu (menu->createPopupMenu(), 0, entries);
@@ -266,8 +266,8 @@ TEST_F (Presets, PreviousAndNextWrapAndLoad)
     EXPECT_EQ (menu->getText(), "C");
     EXPECT_EQ (menu->currentIndex, 2);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.3f);
-    EXPECT_EQ (processor->storedPresetIndex, 2);
-    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("C.aup"));
+    EXPECT_EQ (processor->presets.storedPresetIndex, 2);
+    EXPECT_EQ (processor->presets.currentPresetFile, presets().getChildFile ("C.aup"));
     EXPECT_EQ (flows->shownPresetName, "C");
 
     flows->selectNextPreset(); // the last wraps to the first
@@ -282,7 +282,7 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     writePresetWithGain (presets().getChildFile ("Factory/Clean.aup"), 0.1);
     writePresetWithGain (presets().getChildFile ("User/Mine.aup"), 0.2);
     makeProcessorAndEditor();
-    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("User"));
+    EXPECT_EQ (processor->presets.currentPresetFile, presets().getChildFile ("User"));
     startEditor();
     EXPECT_EQ (menu->getText(), "Mine");
 
@@ -292,7 +292,7 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     flows->markModified();
     pumpMessages();
     EXPECT_EQ (menu->getText(), "Mine*");
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets.presetModified);
 
     const auto target = presets().getChildFile ("User/New Sound.aup");
     dialogs->saveAnswer = target;
@@ -301,10 +301,10 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     ASSERT_EQ (dialogs->asked.size(), 1);
     EXPECT_EQ (dialogs->asked[0], "save:Save Preset|" + presets().getChildFile ("User").getFullPathName() + "|*.aup");
     ASSERT_TRUE (target.existsAsFile());
-    EXPECT_EQ (processor->presetName, "New Sound");
-    EXPECT_EQ (processor->currentPresetFile, target);
-    EXPECT_FALSE (processor->presetModified);
-    EXPECT_FALSE (processor->writingUserPreset);
+    EXPECT_EQ (processor->presets.presetName, "New Sound");
+    EXPECT_EQ (processor->presets.currentPresetFile, target);
+    EXPECT_FALSE (processor->presets.presetModified);
+    EXPECT_FALSE (processor->presets.writingUserPreset);
     EXPECT_EQ (menu->getText(), "New Sound");
     EXPECT_EQ (menu->presetNames, juce::StringArray ({ "Clean", "Mine", "New Sound" }));
 
@@ -323,7 +323,7 @@ TEST_F (Presets, SaveIntoUserSelectsAndLoadsTheNewPresetOnce)
     pumpMessages();
     pumpMessages();
     EXPECT_EQ (loads->count, 1);
-    EXPECT_EQ (processor->storedPresetIndex, 2);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 2);
     EXPECT_EQ (flows->shownPresetName, "New Sound");
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.77f);
     EXPECT_EQ (processor->editorWidth, 1000);
@@ -339,7 +339,7 @@ TEST_F (Presets, CancelledSaveChangesNothing)
     dialogs->saveAnswer = juce::File();
     flows->saveUserPreset();
     pumpMessages();
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets.presetModified);
     EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     EXPECT_EQ (loads->count, 0);
 }
@@ -373,7 +373,7 @@ TEST_F (Presets, DeletingTheFirstOfThreeShowsAndLoadsTheLast)
     EXPECT_EQ (menu->currentIndex, 1);
     EXPECT_EQ (loads->count, 2);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.3f);
-    EXPECT_EQ (processor->storedPresetIndex, 1);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 1);
 }
 
 TEST_F (Presets, ReselectingTheShownPresetDoesNotReloadIt)
@@ -412,14 +412,14 @@ TEST_F (Presets, WithoutInitTheDefaultsStayAndPositionOneIsShown)
     writePresetWithGain (presets().getChildFile ("B.aup"), 0.9);
     writePresetWithGain (presets().getChildFile ("C.aup"), 0.9);
     makeProcessorAndEditor();
-    EXPECT_EQ (processor->initPresetFile, juce::File());
-    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_EQ (processor->presets.initPresetFile, juce::File());
+    EXPECT_EQ (processor->presets.storedPresetIndex, 0);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
 
     startEditor();
     EXPECT_EQ (menu->getText(), "B");
     EXPECT_EQ (menu->currentIndex, 1);
-    EXPECT_EQ (processor->storedPresetIndex, 1);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 1);
     EXPECT_EQ (loads->count, 0);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
 }
@@ -430,12 +430,12 @@ TEST_F (Presets, StartupSearchLooksOnlyInSubFolders)
     writePresetWithGain (presets().getChildFile ("00 - INIT.aup"), 0.9);
     writePresetWithGain (presets().getChildFile ("Deep/Nested/00 - INIT.aup"), 0.9);
     makeProcessorAndEditor();
-    EXPECT_EQ (processor->initPresetFile, juce::File());
+    EXPECT_EQ (processor->presets.initPresetFile, juce::File());
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
 
     writePresetWithGain (presets().getChildFile ("Other/00 - INIT.AUP"), 0.35);
     makeProcessorAndEditor();
-    EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Other/00 - INIT.AUP"));
+    EXPECT_EQ (processor->presets.initPresetFile, presets().getChildFile ("Other/00 - INIT.AUP"));
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.35f);
 }
 
@@ -446,9 +446,9 @@ TEST_F (Presets, InitPresetIsLoadedAtStartAndShownWithoutReloading)
                  { { "presetName", "00 - INIT" }, { "Gain", "0.25" }, { "newCurrentWidth", "1200" }, { "isHQ", "1" } });
     writePresetWithGain (presets().getChildFile ("User/00 - INIT.txt"), 0.9);
     makeProcessorAndEditor();
-    EXPECT_EQ (processor->initPresetFile, presets().getChildFile ("Factory/00 - INIT.aup"));
-    EXPECT_EQ (processor->presetName, "00 - INIT");
-    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_EQ (processor->presets.initPresetFile, presets().getChildFile ("Factory/00 - INIT.aup"));
+    EXPECT_EQ (processor->presets.presetName, "00 - INIT");
+    EXPECT_EQ (processor->presets.storedPresetIndex, 0);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.25f);
     EXPECT_EQ (processor->editorWidth, 700);
     EXPECT_FLOAT_EQ (processor->hqParam->getValue(), 0.0f);
@@ -461,7 +461,7 @@ TEST_F (Presets, InitPresetIsLoadedAtStartAndShownWithoutReloading)
     startEditor();
     EXPECT_EQ (menu->getText(), "00 - INIT");
     EXPECT_EQ (menu->currentIndex, 0);
-    EXPECT_EQ (processor->storedPresetIndex, 0);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 0);
     EXPECT_EQ (flows->shownPresetName, "00 - INIT");
     EXPECT_EQ (loads->count, loadsBefore);
 }
@@ -505,16 +505,16 @@ TEST_F (Presets, RevertReloadsTheShownPresetAfterOk)
     dialogs->okAnswer = false;
     flows->revertCurrentPreset();
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_TRUE (processor->presets.presetModified);
 
     dialogs->okAnswer = true;
     flows->revertCurrentPreset();
     EXPECT_TRUE (dialogs->asked[1].startsWith ("box:Revert preset|"));
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.2f);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
     EXPECT_EQ (menu->getText(), "B");
     pumpMessages();
-    EXPECT_EQ (processor->storedPresetIndex, 1);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 1);
 }
 
 // Selecting, reverting to or deleting a preset whose file is gone or unreadable changes nothing:
@@ -565,10 +565,10 @@ TEST_F (Presets, MissingOrUnreadableFilesChangeNothing)
 
         EXPECT_EQ (loads->count, loadsBefore);
         EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
-        EXPECT_EQ (processor->presetName, "A");
-        EXPECT_EQ (processor->storedPresetIndex, 0);
-        EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("A.aup"));
-        EXPECT_TRUE (processor->presetModified);
+        EXPECT_EQ (processor->presets.presetName, "A");
+        EXPECT_EQ (processor->presets.storedPresetIndex, 0);
+        EXPECT_EQ (processor->presets.currentPresetFile, presets().getChildFile ("A.aup"));
+        EXPECT_TRUE (processor->presets.presetModified);
         EXPECT_EQ (menu->currentIndex, 0);
         EXPECT_EQ (menu->getText(), "A*");
     }
@@ -594,10 +594,10 @@ TEST_F (Presets, SaveAddsTheExtensionAndSelectsTheSavedFileByItsPath)
     ASSERT_TRUE (saved.existsAsFile());
     EXPECT_FALSE (presets().getChildFile ("User/Lead").exists());
     EXPECT_EQ (menu->getPresetPath (menu->currentIndex), saved.getFullPathName());
-    EXPECT_EQ (processor->currentPresetFile, saved);
+    EXPECT_EQ (processor->presets.currentPresetFile, saved);
     EXPECT_EQ (menu->getText(), "Lead");
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.77f);
-    EXPECT_FALSE (processor->presetModified);
+    EXPECT_FALSE (processor->presets.presetModified);
 }
 
 // A save that cannot be written says so and leaves the preset as it was: its name and its mark.
@@ -619,9 +619,9 @@ TEST_F (Presets, FailedSaveShowsAnErrorAndKeepsTheNameAndMark)
     ASSERT_EQ (dialogs->asked.size(), 2);
     EXPECT_TRUE (dialogs->asked[1].startsWith ("error:")) << dialogs->asked[1];
     EXPECT_TRUE (dialogs->asked[1].contains ("New")) << dialogs->asked[1];
-    EXPECT_EQ (processor->presetName, "A");
-    EXPECT_EQ (processor->currentPresetFile, presets().getChildFile ("A.aup"));
-    EXPECT_TRUE (processor->presetModified);
+    EXPECT_EQ (processor->presets.presetName, "A");
+    EXPECT_EQ (processor->presets.currentPresetFile, presets().getChildFile ("A.aup"));
+    EXPECT_TRUE (processor->presets.presetModified);
     EXPECT_EQ (menu->getText(), "A*");
 }
 

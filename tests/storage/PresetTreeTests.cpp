@@ -114,7 +114,7 @@ TEST (PresetTree, NamesThatAreNotUtf8AreSkippedEverywhere)
 
     Instance instance;
     EXPECT_FLOAT_EQ (instance.processor.gainParam->getValue(), 0.25f);
-    EXPECT_EQ (instance.processor.initPresetFile, user.getChildFile ("00 - INIT.aup"));
+    EXPECT_EQ (instance.processor.presets.initPresetFile, user.getChildFile ("00 - INIT.aup"));
     EXPECT_EQ (instance.menu.presetNames, juce::StringArray ({ "00 - INIT", "B", "C" }));
     instance.menu.createPopupMenu();
     EXPECT_EQ (instance.menu.presetNames, juce::StringArray ({ "00 - INIT", "B", "C" }));
@@ -187,7 +187,7 @@ TEST (PresetTree, APresetsFolderOfTheRootIsScannedWithinBounds)
 
     std::unique_ptr<Instance> instance;
     EXPECT_LT (secondsToRun ([&] { instance = std::make_unique<Instance>(); }), 5.0);
-    ASSERT_EQ (instance->processor.pluginSettings.presetsPath, "/");
+    ASSERT_EQ (instance->processor.presets.pluginSettings.presetsPath, "/");
     EXPECT_LT (secondsToRun ([&] { instance->menu.createPopupMenu(); }), 5.0);
 }
 } // namespace brimlow::test

@@ -349,11 +349,11 @@ TEST (Settings, ProcessorLoadsTheSettingsAtConstruction)
         R"(<VLMPLG_2604917385_Plugin_Settings pluginName="The Brimlow" settingsVersion="3" newsfeedDisabled="1"/>)")));
 
     BrimlowProcessor p;
-    EXPECT_TRUE (p.pluginSettings.newsfeedDisabled);
-    EXPECT_EQ (p.pluginSettings.presetsPath, home.base() + "/Velmora/Presets/The Brimlow/");
-    EXPECT_EQ (p.currentPresetFile, home.presetsFolder().getChildFile ("User"));
+    EXPECT_TRUE (p.presets.pluginSettings.newsfeedDisabled);
+    EXPECT_EQ (p.presets.pluginSettings.presetsPath, home.base() + "/Velmora/Presets/The Brimlow/");
+    EXPECT_EQ (p.presets.currentPresetFile, home.presetsFolder().getChildFile ("User"));
 
-    p.pluginSettings.samplesPath = home.base() + "/Samples/";
+    p.presets.pluginSettings.samplesPath = home.base() + "/Samples/";
     p.saveSettings();
     EXPECT_EQ (juce::XmlDocument::parse (home.settingsFile())->getStringAttribute ("samplesPath"),
                home.base() + "/Samples/");
@@ -370,15 +370,15 @@ TEST (Settings, AChangedSettingsFolderIsSavedWhereTheNextStartReads)
 
     {
         BrimlowProcessor p;
-        p.pluginSettings.settingsPath = elsewhere.getFullPathName() + "/";
-        p.pluginSettings.newsfeedDisabled = true;
+        p.presets.pluginSettings.settingsPath = elsewhere.getFullPathName() + "/";
+        p.presets.pluginSettings.newsfeedDisabled = true;
         p.saveSettings();
     }
 
     EXPECT_FALSE (elsewhere.getChildFile ("The Brimlow.aus").exists());
     BrimlowProcessor next;
-    EXPECT_EQ (next.pluginSettings.settingsPath, elsewhere.getFullPathName() + "/");
-    EXPECT_TRUE (next.pluginSettings.newsfeedDisabled);
+    EXPECT_EQ (next.presets.pluginSettings.settingsPath, elsewhere.getFullPathName() + "/");
+    EXPECT_TRUE (next.presets.pluginSettings.newsfeedDisabled);
 }
 
 } // namespace brimlow::test
