@@ -94,7 +94,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     logoMenu.setEditableText (false);
     logoMenu.setLookAndFeel (pluginLaf.get());
     makeTransparentBox (logoMenu, juce::Colours::transparentBlack);
-    brimlow::logoMenu::addItems (logoMenu, processor.getHqFactor());
+    showHqFactor (processor.getHqFactor());
 
     presetMenu.setPresetsFolder (processor.presets.pluginSettings.presetsPath);
     presetMenu.onOpenFolder = [this] (const juce::File& folder)
@@ -419,8 +419,7 @@ void BrimlowEditor::logoMenuChosen (int itemId)
     if (const int factor = item::hqFactorFor (itemId); factor > 0)
     {
         processor.setHqFactor (factor);
-        logoMenu.clear (juce::dontSendNotification); // again, with the new factor ticked
-        item::addItems (logoMenu, factor);
+        showHqFactor (factor);
         return;
     }
 
@@ -433,6 +432,15 @@ void BrimlowEditor::logoMenuChosen (int itemId)
         case item::sizeBig: setSizeWithinScreen (size::bigWidth, size::bigHeight); break;
         default: break;
     }
+}
+
+void BrimlowEditor::showHqFactor (int factor)
+{
+    if (factor == tickedHqFactor)
+        return;
+    tickedHqFactor = factor;
+    logoMenu.clear (juce::dontSendNotification);
+    brimlow::logoMenu::addItems (logoMenu, factor);
 }
 
 void BrimlowEditor::buttonClicked (juce::Button* button)
@@ -493,6 +501,7 @@ void BrimlowEditor::timerCallback()
         binding.slider->setValue (binding.parameter->getValue(), juce::dontSendNotification);
 
     hqButton->setToggleState (isOn (processor.hqParam->getValue()), juce::dontSendNotification);
+    showHqFactor (processor.getHqFactor()); // a host state may bring another factor
 
     const std::pair<brimlow::CaptionLabel*, brimlow::ColourKnob*> captions[] = {
         { &gateLabel, gateKnob.get() }, { &inLabel, inputGainKnob.get() },

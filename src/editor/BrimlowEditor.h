@@ -78,6 +78,7 @@ public:
     brimlow::SettingsWindow settingsWindow;
 
     brimlow::MenuBox logoMenu;
+    int tickedHqFactor = 0; // the factor the logo menu shows ticked
     std::unique_ptr<brimlow::FlatButton> prevButton, nextButton, saveButton, delButton, randButton, resetButton,
         hqButton;
     brimlow::PresetMenu presetMenu;
@@ -124,6 +125,7 @@ private:
     KnobBinding* findBinding (juce::Slider*);
     void showValueInCaption (brimlow::ColourKnob&);
     void logoMenuChosen (int itemId);
+    void showHqFactor (int factor); // rebuilds the logo menu with that factor ticked
     void randomiseParameters();
     void setCaptionFonts (float height);
     juce::Image renderBackdrop() const;

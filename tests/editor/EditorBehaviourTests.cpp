@@ -382,7 +382,7 @@ TEST_F (EditorTest, TheLogoMenuListsItsItemsAndOpensOnlyThroughTheBrowserSeam)
     }
 }
 
-// The HQ factor sub-menu sets the processor's factor and ticks the one in effect.
+// The HQ factor sub-menu sets the processor's factor and ticks the one in effect, whoever set it.
 TEST_F (EditorTest, TheLogoMenuChoosesTheHqFactor)
 {
     auto& e = openEditor();
@@ -403,6 +403,20 @@ TEST_F (EditorTest, TheLogoMenuChoosesTheHqFactor)
         EXPECT_EQ (processor->getHqFactor(), factor);
         EXPECT_EQ (tickedFactors(), juce::Array<int> ({ factor }));
         EXPECT_EQ (e.logoMenu.getSelectedId(), 0);
+    }
+
+    // A host state loaded while the window is open brings its factor, and a state without one 2x:
+    // the ticks follow.
+    for (int factor : { 8, 2 })
+    {
+        BrimlowProcessor saved;
+        saved.setHqFactor (factor);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        pump();
+        EXPECT_EQ (processor->getHqFactor(), factor);
+        EXPECT_EQ (tickedFactors(), juce::Array<int> ({ factor }));
     }
 }
 
