@@ -38,14 +38,32 @@ struct Rig
             processor.setHqFactor (hqFactor);
     }
 
-    // A guitar-like signal at DI level: a decaying chord of three partials.
+    // A guitar-like signal at DI level: a decaying chord of three partials, worked out once (its
+    // sines would cost about as much as a block of 32 frames itself) and played round: 10 s hold
+    // whole periods of every partial.
+    static const std::vector<float>& chord()
+    {
+        static const std::vector<float> samples = []
+        {
+            std::vector<float> v ((size_t) (10.0 * rate));
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = brimlow::test::decayingChord ((double) i / rate);
+            return v;
+        }();
+        return samples;
+    }
+
+    // Copies the next block of the signal (or zeros) into the buffer: a few ns per frame.
     void fill (bool silent)
     {
-        for (int i = 0; i < block; ++i, ++n)
+        const auto& source = chord();
+        for (int i = 0; i < block; ++i)
         {
-            const float v = silent ? 0.0f : brimlow::test::decayingChord ((double) n / rate);
+            const float v = silent ? 0.0f : source[n];
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                buffer.setSample (ch, i, v);
+                buffer.getWritePointer (ch)[i] = v;
+            if (++n == source.size())
+                n = 0;
         }
     }
 
@@ -66,7 +84,7 @@ struct Rig
     }
 
     // Blocks in a run of at least 2048 frames, each filled before it is processed (the fill is
-    // counted, a few ns per frame); returns the run's time and its number of blocks.
+    // counted); returns the run's time and its number of blocks.
     double timeRun (bool silent, int& blocks)
     {
         blocks = std::max (1, 2048 / block);
@@ -83,7 +101,7 @@ struct Rig
     int block;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
-    long n = 0;
+    size_t n = 0; // the next sample of the signal
 };
 
 void setCounters (benchmark::State& state, int block, double seconds, double blocks)
