@@ -378,6 +378,61 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
     return y;
 }
 
+namespace
+{
+// The pipeline's schedule (see runSections): in step t, section k takes sample t - sectionOffset[k].
+constexpr int pipelineSections = 8;
+constexpr int sectionOffset[pipelineSections] = { 0, 1, 2, 4, 5, 7, 10, 11 };
+constexpr int pipelineDepth = sectionOffset[pipelineSections - 1];
+
+// Which samples a step holds, by offset: a value worked out o steps behind the input belongs to
+// sample t - o, which must lie inside the block. Inside the block every step holds all of them;
+// a block shorter than the pipeline checks them at run time. At the edges of a longer block the
+// answer only depends on how far the step is from the edge: the first `held` sections hold a
+// sample while the pipeline fills, the last `held` ones while it drains. Known at compile time,
+// the edge steps skip the sections and the work with nothing to do.
+struct Inside
+{
+    static constexpr bool known = true;
+    static constexpr bool holds (int) { return true; }
+};
+template <int held>
+struct Filling
+{
+    static constexpr bool known = true;
+    static constexpr bool holds (int o) { return o <= sectionOffset[held - 1]; }
+};
+template <int held>
+struct Draining
+{
+    static constexpr bool known = true;
+    static constexpr bool holds (int o) { return o >= sectionOffset[pipelineSections - held]; }
+};
+struct Checked
+{
+    static constexpr bool known = false;
+    static constexpr bool holds (int) { return true; }
+};
+
+// Whether a step of a known edge holds a sample for any, or for every, one of count sections.
+template <class Edge>
+constexpr bool holdsAny (int first, int count)
+{
+    for (int k = first; k < first + count; ++k)
+        if (Edge::holds (sectionOffset[k]))
+            return true;
+    return false;
+}
+template <class Edge>
+constexpr bool holdsAll (int first, int count)
+{
+    for (int k = first; k < first + count; ++k)
+        if (! Edge::holds (sectionOffset[k]))
+            return false;
+    return true;
+}
+} // namespace
+
 // The chain is feed-forward: the drive stages never see what the clipper or the output stages do,
 // and the clipper only sees its own input. Each section's state is a chain of dependent steps from
 // one sample to the next; run one after the other for a sample, the sections would also wait on
@@ -396,19 +451,21 @@ float CircuitChannel::processSample (float input, float inputGain, float outputG
 // it for longer than a section's own state takes, or the clipper's, which solves once per step.
 // Each section and each of those works still meets the same inputs in the same order as sample by
 // sample, with the same arithmetic: the results are the same to the bit. While the pipeline fills
-// and drains (within each block), the sections with no sample of the block keep their states.
+// and drains (within each block), the sections with no sample of the block keep their states; the
+// edge steps know at compile time which those are and skip them, so that a short block pays for
+// little more than its own samples.
 template <class V, bool asymmetric>
 void CircuitChannel::runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
                                   float outputGain)
 {
     using L = Lane<V>;
     constexpr int width = L::width;      // channels side by side
-    constexpr int sections = 8;
+    constexpr int sections = pipelineSections;
     constexpr int perRegister = 4 / width; // sections in a register, each with its channels side by side
     constexpr int registers = sections / perRegister;
-    constexpr int offset[sections] = { 0, 1, 2, 4, 5, 7, 10, 11 };
+    constexpr const int* offset = sectionOffset;
     constexpr int clipper = offset[5]; // the clipper solves the clip stage's output in the same step
-    constexpr int depth = offset[sections - 1];
+    constexpr int depth = pipelineDepth;
 
     L lane (channels);
     typename L::Pole* const chain[sections] = { &lane.inputHighpass, &lane.gainLowpass1, &lane.gainLowpass2,
@@ -434,19 +491,24 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
     V in[sections] {};
     V a1 {}, a2 {}, e1 {}, e21 {}, h1 {}, h2 {}, z1 {}, z2 {};
 
-    auto step = [&] (int t, auto filling) BRIMLOW_INLINE_LAMBDA
+    auto step = [&] (int t, auto edge) BRIMLOW_INLINE_LAMBDA
     {
-        constexpr bool checked = decltype (filling)::value;
-        auto has = [&] (int k) { return ! checked || (t >= k && t - k < numSamples); };
+        using Edge = decltype (edge);
+        constexpr bool checked = ! Edge::known;
+        auto has = [&] (int o) { return checked ? (t >= o && t - o < numSamples) : Edge::holds (o); };
 
         if (has (0))
             forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA { setLane (in[0], c, samples[c][t] * inputGain); });
         else
             in[0] = V {};
 
-        V y[sections];
+        V y[sections] {};
         forEachIndex<registers> ([&] (auto r) BRIMLOW_INLINE_LAMBDA
         {
+            constexpr int first = decltype (r)::value * perRegister;
+            if constexpr (! checked && ! holdsAny<Edge> (first, perRegister))
+                return; // nothing for these sections to do: their states stay, their outputs go unused
+
             Float4 x;
             forEachIndex<perRegister> ([&] (auto j) BRIMLOW_INLINE_LAMBDA
             {
@@ -459,6 +521,15 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
                 const Int4 busy = (t - offsets[r] >= 0) & (t - offsets[r] < numSamples);
                 s[r] = (Float4) (((Int4) next & busy) | ((Int4) s[r] & ~busy));
             }
+            else if constexpr (! holdsAll<Edge> (first, perRegister))
+            {
+                Int4 busy;
+                forEachIndex<4> ([&] (auto e) BRIMLOW_INLINE_LAMBDA
+                {
+                    busy[decltype (e)::value] = Edge::holds (sectionOffset[first + decltype (e)::value / width]) ? -1 : 0;
+                });
+                s[r] = (Float4) (((Int4) next & busy) | ((Int4) s[r] & ~busy));
+            }
             else
             {
                 s[r] = next;
@@ -469,10 +540,15 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
             });
         });
 
-        const V a = in[0] - y[0];                                          // sample t
-        const V e = lane.inputStage.drive (L::gainNetworkOutput (a2, y[2])); // t - 2
-        const V h = in[4] - y[4];                                          // t - 5
-        const V e2 = lane.clipStage.drive (h);                             // t - 5
+        const V a = in[0] - y[0];                                              // sample t
+        V e {}, h {}, e2 {};
+        if (checked || has (2))
+            e = lane.inputStage.drive (L::gainNetworkOutput (a2, y[2])); // t - 2
+        if (checked || has (5))
+        {
+            h = in[4] - y[4];                 // t - 5
+            e2 = lane.clipStage.drive (h);    // t - 5
+        }
         V z {};
         if (has (clipper))
             z = L::cleanBlend (lane.template clip<asymmetric> (-y[5]), h2); // t - 7
@@ -499,13 +575,28 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
         z1 = z;
     };
 
-    int t = 0;
-    for (; t < depth; ++t)
-        step (t, std::true_type {});
-    for (; t < numSamples; ++t)
-        step (t, std::false_type {});
-    for (; t < numSamples + depth; ++t)
-        step (t, std::true_type {});
+    if (numSamples < depth)
+    {
+        for (int t = 0; t < numSamples + depth; ++t)
+            step (t, Checked {});
+    }
+    else
+    {
+        forEachIndex<sections - 1> ([&] (auto n) BRIMLOW_INLINE_LAMBDA
+        {
+            constexpr int held = decltype (n)::value + 1;
+            for (int t = sectionOffset[held - 1]; t < sectionOffset[held]; ++t)
+                step (t, Filling<held> {});
+        });
+        for (int t = depth; t < numSamples; ++t)
+            step (t, Inside {});
+        forEachIndex<sections - 1> ([&] (auto n) BRIMLOW_INLINE_LAMBDA
+        {
+            constexpr int held = sections - 1 - decltype (n)::value;
+            for (int d = sectionOffset[sections - 1 - held]; d < sectionOffset[sections - held]; ++d)
+                step (numSamples + d, Draining<held> {});
+        });
+    }
 
     for (int k = 0; k < sections; ++k)
         for (int c = 0; c < width; ++c)
