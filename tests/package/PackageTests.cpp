@@ -187,11 +187,26 @@ TEST (Package, UnpackedIntoATemporaryRootItLoadsRendersAndInstallsTheBank)
     root.deleteRecursively();
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool builtWithASanitizer = true;
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool builtWithASanitizer = true;
+ #else
+constexpr bool builtWithASanitizer = false;
+ #endif
+#else
+constexpr bool builtWithASanitizer = false;
+#endif
+
 TEST (Package, LintianFindsNoError)
 {
     REQUIRE_PACKAGE();
     if (! onPath ("lintian"))
         GTEST_SKIP() << "lintian not found (scripts/install-deps.sh installs it)";
+    if (builtWithASanitizer)
+        GTEST_SKIP() << "a sanitizer build's binaries carry the sanitizer runtime's RUNPATH by design; "
+                        "lintian judges the packages of plain builds";
     const auto r = run ({ "lintian", "--fail-on", "error", deb.getFullPathName() }, 280000);
     EXPECT_EQ (r.exitCode, 0) << r.output;
 }
