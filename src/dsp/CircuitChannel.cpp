@@ -269,12 +269,15 @@ struct CircuitChannel::Lane
     }
 
     // channels[0 ... width - 1] side by side.
+    // The lane numbers are compile-time constants throughout: a lane of a register picked at run
+    // time would go through memory, and a block would wait on each of those loads.
     explicit Lane (CircuitChannel* const* channels)
     {
-        for (int l = 0; l < width; ++l)
+        forEachIndex<width> ([&] (auto lane) BRIMLOW_INLINE_LAMBDA
         {
+            constexpr int l = decltype (lane)::value;
             const CircuitChannel& c = *channels[l];
-            forEachPole (c, [l] (Pole& p, const OnePoleSection& section)
+            forEachPole (c, [] (Pole& p, const OnePoleSection& section)
             {
                 setLane (p.s, l, section.s);
                 setLane (p.g, l, section.g);
@@ -298,21 +301,22 @@ struct CircuitChannel::Lane
             fadeCounter[l] = c.fadeCounter;
             fadeLength[l] = c.fadeLength;
             fadeInvLength[l] = c.fadeInvLength;
-        }
+        });
     }
 
     // Writes back what the chain advances.
     void store (CircuitChannel* const* channels)
     {
-        for (int l = 0; l < width; ++l)
+        forEachIndex<width> ([&] (auto lane) BRIMLOW_INLINE_LAMBDA
         {
+            constexpr int l = decltype (lane)::value;
             CircuitChannel& c = *channels[l];
-            forEachPole (c, [l] (Pole& p, OnePoleSection& section) { section.s = laneOf (p.s, l); });
+            forEachPole (c, [] (Pole& p, OnePoleSection& section) { section.s = laneOf (p.s, l); });
             c.solver.setState (solver[l]);
             c.volume.current = laneOf (volume, l);
             c.fadeActive = fadeActive[l];
             c.fadeCounter = fadeCounter[l];
-        }
+        });
     }
 
     // The work between the sections (see runSections). The gain network's output: its high-passed
@@ -476,14 +480,23 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
     auto element = [] (int k, int c) { return (k % perRegister) * width + c; };
     Float4 s[registers], g[registers], g1[registers];
     Int4 offsets[registers];
-    for (int k = 0; k < sections; ++k)
-        for (int c = 0; c < width; ++c)
+    auto forEachSectionAndChannel = [element] (auto fn) BRIMLOW_INLINE_LAMBDA
+    {
+        forEachIndex<sections> ([&] (auto k) BRIMLOW_INLINE_LAMBDA
         {
-            s[k / perRegister][element (k, c)] = laneOf (chain[k]->s, c);
-            g[k / perRegister][element (k, c)] = laneOf (chain[k]->g, c);
-            g1[k / perRegister][element (k, c)] = laneOf (chain[k]->g1, c);
-            offsets[k / perRegister][element (k, c)] = offset[k];
-        }
+            forEachIndex<width> ([&] (auto c) BRIMLOW_INLINE_LAMBDA
+            {
+                fn (decltype (k)::value, decltype (c)::value, decltype (k)::value / perRegister, element (k, c));
+            });
+        });
+    };
+    forEachSectionAndChannel ([&] (int k, int c, int r, int e) BRIMLOW_INLINE_LAMBDA
+    {
+        s[r][e] = laneOf (chain[k]->s, c);
+        g[r][e] = laneOf (chain[k]->g, c);
+        g1[r][e] = laneOf (chain[k]->g1, c);
+        offsets[r][e] = offset[k];
+    });
 
     // The sections' inputs for this step, and the values that wait for a later one, each named by
     // how many steps ago it was worked out: the gain network's high-passed input a, the drive into
@@ -598,9 +611,7 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
         });
     }
 
-    for (int k = 0; k < sections; ++k)
-        for (int c = 0; c < width; ++c)
-            setLane (chain[k]->s, c, s[k / perRegister][element (k, c)]);
+    forEachSectionAndChannel ([&] (int k, int c, int r, int e) BRIMLOW_INLINE_LAMBDA { setLane (chain[k]->s, c, s[r][e]); });
     lane.store (channels);
 }
 
