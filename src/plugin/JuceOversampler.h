@@ -1,16 +1,16 @@
 #pragma once
 
+#include "dsp/HalfBandCascade.h"
 #include "dsp/Oversampler.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <array>
-#include <memory>
 
 namespace brimlow
 {
-// The engine's oversampler: the framework's half-band polyphase IIR stages, two channels, one
-// cascade per factor, with their fractional latency (the engine delays the dry path to match it).
+// The engine's oversampler: the framework's half-band polyphase IIR designs (its standard cascade,
+// two channels), one cascade per factor, with their fractional latency (the engine delays the dry
+// path to match it). The filtering itself runs in the circuit layer's HalfBandCascade, which gives
+// the framework's own results to the bit with both channels and both paths of a stage side by side.
 class JuceOversampler final : public Oversampler
 {
 public:
@@ -23,10 +23,10 @@ public:
     void down (int factor, float* const* out, int numChannels, int n) override;
 
 private:
-    using Oversampling = juce::dsp::Oversampling<float>;
-    Oversampling& stagesFor (int factor) const;
+    HalfBandCascade& cascadeFor (int factor);
 
-    std::array<std::unique_ptr<Oversampling>, 4> cascades; // by oversamplingFactorIndex
-    std::array<float*, 2> upChannels {};
+    std::array<HalfBandCascade, 4> cascades; // by oversamplingFactorIndex
+    std::array<float, 4> latencies {};
+    std::array<std::vector<HalfBandStageDesign>, 4> designs;
 };
 } // namespace brimlow

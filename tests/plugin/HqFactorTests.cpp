@@ -1,10 +1,13 @@
-// The HQ factors through the plug-in's own oversampler: the latency each reports is the delay its
-// filters really add, the processor reports it to the host, and the higher factors keep the
-// circuit's aliasing out of the audio band (measured with a spectrum analysis of its own).
+// The HQ factors through the plug-in's own oversampler: it gives the framework's results to the bit,
+// the latency each reports is the delay its filters really add, the processor reports it to the
+// host, and the higher factors keep the circuit's aliasing out of the audio band (measured with a
+// spectrum analysis of its own).
 
 #include "ProcessorFixture.h"
 
 #include "plugin/JuceOversampler.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,77 @@ TEST (HqFactor, EachFactorReportsTheDelayItsFiltersAdd)
         EXPECT_LT (worst, 1e-3) << factor << "x, latency " << latency;
         std::printf ("[ figure ] %2dx: latency %.4f samples\n", factor, latency);
     }
+}
+
+// The plug-in's oversampler gives the framework's own results to the bit, with the same latency:
+// every factor, stereo and mono, blocks of any length with a nonlinearity between up and down,
+// a fade into silence (the filters' states snapped to zero) and a reset.
+TEST (HqFactor, TheOversamplerGivesTheFrameworksOwnResults)
+{
+    using Oversampling = juce::dsp::Oversampling<float>;
+    juce::Random random (25);
+    for (size_t stages = 1; stages <= 4; ++stages)
+        for (int channels : { 2, 1 })
+        {
+            const int factor = 1 << stages;
+            Oversampling reference (2, stages, Oversampling::filterHalfBandPolyphaseIIR, false, false);
+            reference.initProcessing (512);
+            JuceOversampler oversampler;
+            oversampler.prepare (512);
+            EXPECT_EQ (oversampler.latency (factor), reference.getLatencyInSamples()) << factor;
+
+            struct Block
+            {
+                int length;
+                float level;
+                bool resetFirst;
+            };
+            const Block blocks[] = { { 512, 1.0f, false }, { 37, 0.5f, false }, { 1, 0.8f, false }, { 300, 1e-7f, false },
+                                     { 512, 0.0f, false }, { 64, 1.0f, true },   { 511, 2.0f, false } };
+            for (const auto& block : blocks)
+            {
+                if (block.resetFirst)
+                {
+                    reference.reset();
+                    oversampler.reset (factor);
+                }
+                std::vector<float> ours[2], theirs[2];
+                for (int ch = 0; ch < channels; ++ch)
+                {
+                    ours[ch].resize ((size_t) block.length);
+                    for (auto& x : ours[ch])
+                        x = block.level * (2.0f * random.nextFloat() - 1.0f);
+                    theirs[ch] = ours[ch];
+                }
+                auto clip = [] (float* x, int n)
+                {
+                    for (int i = 0; i < n; ++i)
+                        x[i] = std::tanh (3.0f * x[i]);
+                };
+
+                float* mine[] = { ours[0].data(), ours[1].data() };
+                auto* up = oversampler.up (factor, mine, channels, block.length);
+                for (int ch = 0; ch < channels; ++ch)
+                    clip (up[ch], block.length * factor);
+                oversampler.down (factor, mine, channels, block.length);
+
+                float* framework[] = { theirs[0].data(), theirs[1].data() };
+                auto upBlock = reference.processSamplesUp (
+                    juce::dsp::AudioBlock<const float> (framework, (size_t) channels, (size_t) block.length));
+                for (int ch = 0; ch < channels; ++ch)
+                    clip (upBlock.getChannelPointer ((size_t) ch), block.length * factor);
+                juce::dsp::AudioBlock<float> downBlock (framework, (size_t) channels, (size_t) block.length);
+                reference.processSamplesDown (downBlock);
+
+                for (int ch = 0; ch < channels; ++ch)
+                {
+                    int differing = 0;
+                    for (size_t i = 0; i < ours[ch].size(); ++i)
+                        differing += ! sameBits (ours[ch][i], theirs[ch][i]);
+                    EXPECT_EQ (differing, 0) << factor << "x, " << channels << " channels, block " << block.length;
+                }
+            }
+        }
 }
 
 // The processor reports the latency of the factor in effect, and takes a new factor at the next
