@@ -47,17 +47,22 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 export CC="${CC:-$(command -v clang || echo cc)}"
 export CXX="${CXX:-$(command -v clang++ || echo c++)}"
 
+# CFLAGS, CXXFLAGS and LDFLAGS from the environment, as CMake takes them on a first configure, but
+# given on every configure, so that an existing build folder follows the environment too
+# (scripts/package.sh passes Debian's hardening flags this way).
+ldflags="${LDFLAGS:-}"
 # lld links the JUCE plug-in bundles several times faster than the default linker.
-linker=()
 if [[ "$CXX" == *clang* ]] && command -v ld.lld >/dev/null; then
-  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
-          -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
+  ldflags="-fuse-ld=lld${ldflags:+ $ldflags}"
 fi
+flags=(-DCMAKE_C_FLAGS="${CFLAGS:-}" -DCMAKE_CXX_FLAGS="${CXXFLAGS:-}"
+       -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags"
+       -DCMAKE_MODULE_LINKER_FLAGS="$ldflags")
 
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="$config" \
   -DBRIMLOW_SANITIZE="$sanitize" -DBRIMLOW_TSAN="$tsan" -DBRIMLOW_FUZZ="$fuzz" \
-  "${launcher[@]}" "${linker[@]}" "${extra[@]}"
+  "${launcher[@]}" "${flags[@]}" "${extra[@]}"
 # The LV2 bundle's manifest is written by a helper that loads the plug-in during the build.
 [ "$sanitize" = ON ] && export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 if [ ${#targets[@]} -gt 0 ]; then

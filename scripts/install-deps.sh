@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine python3
   xvfb xauth matchbox-window-manager x11-utils
   fonts-font-awesome fonts-cabin
-  help2man dpkg-dev lintian lilv-utils
+  help2man dpkg-dev lintian lilv-utils devscripts
 )
 
 missing=()

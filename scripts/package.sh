@@ -19,6 +19,13 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/install-deps.sh
+# Debian's hardening flags, as a package build of the distribution gets them (dpkg-buildflags):
+# stack protector, checked libc calls (_FORTIFY_SOURCE), read-only relocations bound at start
+# (relro, now). CMake does not read CPPFLAGS, so they join the compiler flags, as debhelper does.
+# -g and -O2 stay out: the Release build type sets the optimisation and the package is stripped.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP='-g -O2' \
+        DEB_CXXFLAGS_MAINT_STRIP='-g -O2' dpkg-buildflags --export=sh)"
+export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
 bash scripts/build.sh --release --build-dir "$build_dir" -- -DBRIMLOW_TESTS=OFF -DBRIMLOW_BENCH=OFF
 
 mkdir -p "$out_dir"
@@ -33,6 +40,14 @@ dpkg-deb --info "$deb"
 echo
 # Errors fail the script; warnings are printed (the ones left are listed in README).
 lintian --fail-on error "$deb"
+echo
+# Every binary in the package carries the hardening above (hardening-check, from devscripts).
+# Control-flow protection is not among Debian 12's default flags, so it is not asked for.
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+find "$unpacked" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print0 \
+  | xargs -0 hardening-check --nocfprotection
 echo
 echo "Package: $deb"
 echo "Install it with: sudo apt-get install $deb"
