@@ -1,5 +1,6 @@
 // The processor's settings record, its factory bank and its start-up preset.
 
+#include "BuildInfo.h"
 #include "plugin/BrimlowProcessor.h"
 #include "storage/FactoryBank.h"
 #include "storage/PresetFiles.h"
@@ -27,7 +28,7 @@ void BrimlowProcessor::installFactoryBank()
                                 .getChildFile (BRIMLOW_STANDALONE_FACTORY_BANK)
                           : brimlow::findCarriedFactoryBank (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
 
-    presets.factoryBankNotice = brimlow::installFactoryBank (bank, JucePlugin_VersionString, presets.pluginSettings.presetsPath).message;
+    presets.factoryBankNotice = brimlow::installFactoryBank (bank, buildInfo::version, presets.pluginSettings.presetsPath).message;
 }
 
 void BrimlowProcessor::loadStartupPreset()

@@ -112,7 +112,7 @@ FactoryBankInstall installFactoryBank (const juce::File& bank, const juce::Strin
     if (presets.isEmpty())
         return { FactoryBankInstall::Outcome::noBank, {} };
 
-    const auto factoryPath = presetsPath + factoryFolderName + "/";
+    const auto factoryPath = factoryPresetsFolder (presetsPath);
     const auto factory = pathToFile (factoryPath);
     if (factory == juce::File())
         return failure (factoryPath, "not a full path");

@@ -8,6 +8,12 @@ namespace brimlow
 {
 inline constexpr const char* factoryFolderName = "Factory";
 
+// The user's Factory/ folder under a presets path (which ends in "/"): the bank's one home there.
+inline juce::String factoryPresetsFolder (const juce::String& presetsPath)
+{
+    return presetsPath + factoryFolderName + "/";
+}
+
 // Beside the presets in Factory/: the version and digest of the bank installed there. A hidden
 // file without the preset extension, so the preset menu never lists it.
 inline constexpr const char* factoryBankRecordName = ".factory-bank";

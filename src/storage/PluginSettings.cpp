@@ -1,5 +1,6 @@
 #include "storage/PluginSettings.h"
 
+#include "storage/FactoryBank.h"
 #include "storage/StorageFiles.h"
 
 namespace brimlow
@@ -49,7 +50,7 @@ juce::String PluginSettings::getUserPresetsFolder() const
 
 bool PluginSettings::isFactoryPreset (const juce::File& file) const
 {
-    return presetsPath.isNotEmpty() && file.isAChildOf (pathToFile (presetsPath + "Factory/"));
+    return presetsPath.isNotEmpty() && file.isAChildOf (pathToFile (factoryPresetsFolder (presetsPath)));
 }
 
 std::unique_ptr<juce::XmlElement> createSettingsXml (const PluginSettings& settings)

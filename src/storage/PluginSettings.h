@@ -43,7 +43,7 @@ struct PluginSettings
     // presetsPath + "User/" when that is an existing folder, else presetsPath.
     juce::String getUserPresetsFolder() const;
 
-    // Whether the file lies in presetsPath + "Factory/", the bank the installer replaces.
+    // Whether the file lies in the Factory/ folder (factoryPresetsFolder), the bank the installer replaces.
     bool isFactoryPreset (const juce::File& file) const;
 
     juce::String baseFolder;

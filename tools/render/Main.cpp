@@ -1,5 +1,6 @@
 // brimlow-render: renders audio through the built or installed plug-in from the command line.
 
+#include "BuildInfo.h"
 #include "DemoRiff.h"
 #include "state/ParameterText.h"
 #include "OutputFile.h"
@@ -597,7 +598,7 @@ int run (const juce::StringArray& args)
     }
     if (o.version)
     {
-        std::puts ("brimlow-render " BRIMLOW_VERSION);
+        std::printf ("brimlow-render %s\n", brimlow::buildInfo::version);
         return 0;
     }
 
