@@ -38,7 +38,7 @@ deb="$(ls "$out_dir"/*.deb)"
 echo
 dpkg-deb --info "$deb"
 echo
-# Errors fail the script; warnings are printed (the ones left are listed in README).
+# Errors fail the script; warnings are printed.
 lintian --fail-on error "$deb"
 echo
 # Every binary in the package carries the hardening above (hardening-check, from devscripts).

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <unistd.h>
 
 namespace brimlow::test
@@ -68,6 +70,25 @@ juce::StringArray fileList (const juce::File& deb)
             paths.add (line.substring (at + 2).trimCharactersAtEnd ("/"));
     paths.removeEmptyStrings();
     return paths;
+}
+
+// Ardour's VST3 scanner (/usr/lib/ardour<N>/ardour-vst3-scanner on Debian); File() without Ardour.
+juce::File ardourVst3Scanner()
+{
+    for (const auto& folder : juce::File ("/usr/lib").findChildFiles (juce::File::findDirectories, false, "ardour*"))
+        if (const auto scanner = folder.getChildFile ("ardour-vst3-scanner"); scanner.existsAsFile())
+            return scanner;
+    return {};
+}
+
+// Whether the X display shows a window of that name within the time (the test runner's display).
+bool windowAppears (const juce::String& name, int timeoutMs)
+{
+    for (const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         juce::Time::getMillisecondCounter() < until; juce::Thread::sleep (250))
+        if (run ({ "xwininfo", "-root", "-tree" }).output.contains ("\"" + name + "\": ("))
+            return true;
+    return false;
 }
 
 juce::StringArray factoryPresetNames()
@@ -236,9 +257,53 @@ TEST (PackageRoundTrip, InstallsWithDpkgAndRemovesWithoutATrace)
         EXPECT_TRUE (run ({ "lv2ls" }).output.contains (BRIMLOW_LV2_URI));
 
     const auto home = createUniqueTempFolder ("brimlow-dpkg-home");
-    r = run ({ "env", "HOME=" + home.getFullPathName(), "XDG_DATA_HOME=" + home.getFullPathName() + "/data",
-               "/usr/bin/brimlow-render", "-o", home.getChildFile ("demo.wav").getFullPathName() });
+    const juce::StringArray userEnvironment { "env", "HOME=" + home.getFullPathName(),
+                                              "XDG_DATA_HOME=" + home.getFullPathName() + "/data",
+                                              "XDG_CONFIG_HOME=" + home.getFullPathName() + "/config",
+                                              "XDG_CACHE_HOME=" + home.getFullPathName() + "/cache" };
+    auto asUser = [&userEnvironment] (const juce::StringArray& command)
+    {
+        auto line = userEnvironment;
+        line.addArray (command);
+        return line;
+    };
+    r = run (asUser ({ "/usr/bin/brimlow-render", "-o", home.getChildFile ("demo.wav").getFullPathName() }));
     EXPECT_EQ (r.exitCode, 0) << r.output;
+
+    // Ardour's scanner loads the installed VST3 and indexes it in the user's cache, from which
+    // Ardour lists it. A sanitizer build's module cannot load into a process without the
+    // sanitizer's runtime.
+    if (const auto scanner = ardourVst3Scanner(); builtWithASanitizer)
+    {
+        std::cout << "a sanitizer build's plug-in does not load into Ardour's scanner: the Ardour scan is left out\n";
+    }
+    else if (scanner.existsAsFile())
+    {
+        r = run (asUser ({ "LD_LIBRARY_PATH=" + scanner.getParentDirectory().getFullPathName(),
+                           scanner.getFullPathName(), "--verbose", "/" + vst3Path }));
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_TRUE (r.output.contains ("Found Plugin: The Brimlow")) << r.output;
+    }
+    else
+    {
+        std::cout << "ardour-vst3-scanner not found (no Ardour installed): the Ardour scan is left out\n";
+    }
+
+    // The desktop entry's command starts the app, whose window appears on the display.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty() && onPath ("xwininfo"))
+    {
+        const auto entry = juce::File ("/usr/share/applications/" + packageName + ".desktop").loadFileAsString();
+        const auto exec = entry.fromFirstOccurrenceOf ("\nExec=", false, false).upToFirstOccurrenceOf ("\n", false, false);
+        juce::ChildProcess app;
+        ASSERT_TRUE (app.start (asUser (juce::StringArray::fromTokens (exec, false)), 0)) << exec;
+        EXPECT_TRUE (windowAppears ("The Brimlow", 30000)) << "no window from " << exec;
+        app.kill();
+        app.waitForProcessToFinish (5000);
+    }
+    else
+    {
+        std::cout << "no X display or no xwininfo: starting the app from its desktop entry is left out\n";
+    }
 
     r = run ({ "dpkg", "--purge", packageName });
     ASSERT_EQ (r.exitCode, 0) << r.output;
