@@ -58,6 +58,11 @@ NewsBell::NewsBell (juce::Colour colour)
 NewsBell::~NewsBell()
 {
     stopTimer();
+
+    // The menu draws with the editor's look-and-feel, which goes with the editor: it must not
+    // outlive this bell, not even until the framework notices its target is gone.
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void NewsBell::mouseDown (const juce::MouseEvent&)
@@ -134,8 +139,12 @@ void NewsBell::showNewsMenu()
 
     createNewsMenu().showMenuAsync (options, [safeThis = juce::Component::SafePointer<NewsBell> (this)] (int result) {
         if (safeThis != nullptr)
+        {
+            safeThis->menuShowing = false;
             safeThis->handleMenuResult (result);
+        }
     });
+    menuShowing = true;
 
     timerMode = TimerMode::menuShown;
     startTimer (menuSeenMs);

@@ -63,6 +63,7 @@ private:
     void timerCallback() override;
 
     TimerMode timerMode = TimerMode::none;
+    bool menuShowing = false; // the menu this bell opened has not closed yet
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NewsBell)
 };

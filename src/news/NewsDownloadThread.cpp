@@ -2,8 +2,56 @@
 
 #include "news/NewsParsing.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 namespace brimlow
 {
+namespace
+{
+// Runs onDeadline on a thread of its own when the time is up, unless destroyed before.
+class DeadlineWatch
+{
+public:
+    DeadlineWatch (int milliseconds, std::function<void()> onDeadline)
+        : worker ([this, milliseconds, onDeadline = std::move (onDeadline)]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+              if (! wake.wait_for (lock, std::chrono::milliseconds (milliseconds), [this] { return finished; }))
+                  onDeadline();
+          })
+    {
+    }
+
+    ~DeadlineWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
+    std::thread worker; // last: it starts once the members above exist
+};
+
+void logMissingHttpLibraryOnce()
+{
+    static std::atomic<bool> logged { false };
+    if (! logged.exchange (true))
+        juce::Logger::writeToLog ("The Brimlow: no news, libcurl could not be loaded");
+}
+} // namespace
+
 NewsDownloadThread::NewsDownloadThread (NewsService newsService)
     : juce::Thread ("Newsfeed Thread"), service (std::move (newsService))
 {
@@ -59,6 +107,12 @@ bool NewsDownloadThread::download (juce::MemoryBlock& body)
     if (endpoint.isEmpty())
         return false;
 
+    if (! service.httpLibraryIsAvailable())
+    {
+        logMissingHttpLibraryOnce();
+        return false;
+    }
+
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) service.deadlineMs;
     const auto pastDeadline = [deadline] { return (juce::int32) (juce::Time::getMillisecondCounter() - deadline) >= 0; };
 
@@ -80,6 +134,15 @@ bool NewsDownloadThread::download (juce::MemoryBlock& body)
         const juce::ScopedLock sl (streamLock);
         activeStream = nullptr;
     };
+
+    // A read returns only when its buffer is full, so a server that trickles bytes just fast
+    // enough for the stall limit would hold this thread far past the deadline: at the deadline
+    // the stream is cancelled from outside, which ends a read within about a second.
+    const DeadlineWatch watch (service.deadlineMs, [this] {
+        const juce::ScopedLock sl (streamLock);
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    });
 
     bool ok = stream.connect (nullptr) && stream.getStatusCode() == 200
               && stream.getTotalLength() <= (juce::int64) service.maxBodyBytes;

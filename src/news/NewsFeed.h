@@ -21,6 +21,9 @@ public:
     // is not usable.
     bool start (const juce::String& settingsPath);
 
+    // Whether this build (or test) names a usable news service at all.
+    bool hasService() const { return thread.isServiceUsable(); }
+
     // Takes the download over once the thread is done; then stops.
     void timerCallback() override;
 

@@ -68,6 +68,33 @@ juce::String NewsService::endpoint() const
     return url + (path.startsWithChar ('/') ? path.substring (1) : path);
 }
 
+bool NewsService::httpLibraryIsAvailable() const
+{
+    // The functions the framework's HTTP streams take from the library.
+    static constexpr const char* functions[] = {
+        "curl_easy_init", "curl_easy_setopt", "curl_easy_cleanup", "curl_easy_getinfo",
+        "curl_multi_add_handle", "curl_multi_cleanup", "curl_multi_fdset", "curl_multi_info_read",
+        "curl_multi_init", "curl_multi_perform", "curl_multi_remove_handle", "curl_multi_timeout",
+        "curl_slist_append", "curl_slist_free_all", "curl_version_info",
+    };
+
+    for (const auto& name : httpLibraryNames)
+    {
+        juce::DynamicLibrary library;
+        if (! library.open (name))
+            continue;
+
+        bool complete = true;
+        for (const auto* function : functions)
+            complete = complete && library.getFunction (function) != nullptr;
+
+        if (complete)
+            return true;
+    }
+
+    return false;
+}
+
 juce::String NewsService::authorisationHeader() const
 {
     return "Basic " + juce::Base64::toBase64 (credential);

@@ -26,5 +26,11 @@ struct NewsService
     int connectTimeoutMs = 3000;            // connection, and the longest stall of the transfer
     int deadlineMs = 10000;                 // the whole request
     std::size_t maxBodyBytes = 1024 * 1024; // a longer answer is dropped
+
+    // Where the HTTP library (libcurl) is looked for, as the framework looks for it: the
+    // framework opens it on first use and does not check that it found it, so the request is
+    // made only when one of these names opens with every function the framework needs.
+    juce::StringArray httpLibraryNames { "libcurl.so", "libcurl.so.4", "libcurl.so.3" };
+    bool httpLibraryIsAvailable() const;
 };
 } // namespace brimlow

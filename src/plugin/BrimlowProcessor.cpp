@@ -31,7 +31,7 @@ BrimlowProcessor::BrimlowProcessor (brimlow::NewsService newsService)
     // The news feed runs unless the user switched it off (and only when this build has a news
     // service): one download, then the take-over timer compares it with the cache.
     newsfeed = std::make_unique<brimlow::NewsFeed> (std::move (newsService));
-    newsEnabled = ! presets.pluginSettings.newsfeedDisabled;
+    newsEnabled = ! presets.pluginSettings.newsfeedDisabled && newsfeed->hasService();
 
     if (newsEnabled)
         newsfeed->start (presets.pluginSettings.settingsPath);

@@ -137,7 +137,7 @@ void SettingsPanel::applyShowFlags()
     samplesRow.setVisible (showSamplesPath);
     irRow.setVisible (showIRPath);
     legacyToggle.setVisible (showLegacyParameters);
-    newsToggle.setVisible (true);
+    newsToggle.setVisible (showNewsToggle);
 }
 
 void SettingsPanel::setDialogs (SettingsDialogs& newDialogs)

@@ -85,6 +85,7 @@ public:
     bool showSamplesPath = false;
     bool showIRPath = false;
     bool showLegacyParameters = false;
+    bool showNewsToggle = true; // off in a build without a news service
 
 private:
     void buttonClicked (juce::Button*) override;

@@ -38,6 +38,9 @@ void SettingsWindow::open()
         window = std::make_unique<SettingsDocumentWindow>();
     }
 
+    content->showNewsToggle = newsAvailable;
+    content->applyShowFlags();
+
     window->setAlwaysOnTop (true);
     window->setContentNonOwned (content.get(), true);
     // Back to the content's own size, whatever a window manager made of the window meanwhile.

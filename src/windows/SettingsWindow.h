@@ -41,6 +41,9 @@ public:
     // The folder chooser and message boxes (JUCE's native ones unless replaced).
     void setDialogs (std::unique_ptr<SettingsDialogs> newDialogs);
 
+    // Whether the window offers "Disable Newsfeed" (only when the build has a news service).
+    bool newsAvailable = true;
+
     // Called after a successful save that changed the presets folder; the editor points its
     // preset menu at the new folder.
     std::function<void (const juce::String& presetsPath)> onPresetsFolderChanged;

@@ -161,16 +161,21 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& client)
 
     if (response.behaviour == ScriptedResponse::Behaviour::trickle)
     {
-        for (int i = 0; i < bodySize && ! threadShouldExit(); ++i)
+        // A few bytes every 100 ms (or one byte at a time, slower), while watching for the
+        // client to leave.
+        const int chunk = juce::jmax (1, response.bytesPerSecond / 10);
+        const int pauseMs = 1000 * chunk / juce::jmax (1, response.bytesPerSecond);
+
+        for (int i = 0; i < bodySize && ! threadShouldExit(); i += chunk)
         {
-            if (client.write (body->data() + i, 1) != 1)
+            const int n = juce::jmin (chunk, bodySize - i);
+            if (client.write (body->data() + i, n) != n)
             {
                 ++closedByClient;
                 return;
             }
 
-            // One byte a second, while watching for the client to leave.
-            for (int t = 0; t < 50 && ! threadShouldExit(); ++t)
+            for (int t = 0; t < pauseMs / 20 && ! threadShouldExit(); ++t)
             {
                 const auto ready = client.waitUntilReady (true, 20);
                 char byte;

@@ -15,7 +15,7 @@ struct ScriptedResponse
     {
         answer,          // status line, headers and the whole body, then close
         neverAnswer,     // read the request, then say nothing until the client leaves
-        trickle,         // headers, then one byte of the body per second
+        trickle,         // headers, then the body at bytesPerSecond
         cutMidTransfer,  // announce twice the body's length, send the body, close
     };
 
@@ -23,6 +23,7 @@ struct ScriptedResponse
     std::string body;                    // bytes, sent as they are
     Behaviour behaviour = Behaviour::answer;
     bool sendContentLength = true;
+    int bytesPerSecond = 1;              // trickle's pace
     juce::String extraHeaders;           // each line ending in "\r\n"
     juce::String requiredAuthorisation;  // when set, any other Authorization value gets 401
 };
