@@ -74,7 +74,8 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
       presetFlows (p, presetMenu,
                    seams.dialogs != nullptr ? std::move (seams.dialogs) : std::make_unique<brimlow::NativePresetDialogs>())
 {
-    settingsWindow.onPresetsFolderChanged = [this] (const juce::String& path) { presetMenu.setPresetsFolder (path); };
+    settingsWindow.onPresetsFolderChanged = [this] (const juce::String&) { presetFlows.presetsFolderChanged(); };
+    settingsWindow.newsAvailable = processor.newsfeed->hasService();
 
     pluginLaf = std::make_unique<brimlow::PluginLookAndFeel> (this);
     setLookAndFeel (pluginLaf.get());
@@ -104,7 +105,6 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     };
     addAndMakeVisible (presetMenu);
     presetMenu.setName ("presetMenu");
-    presetMenu.addListener (this);
     presetMenu.setEditableText (false);
     presetMenu.setJustificationType (juce::Justification::centred);
     presetMenu.setLookAndFeel (pluginLaf.get());
@@ -389,10 +389,6 @@ void BrimlowEditor::comboBoxChanged (juce::ComboBox* box)
         logoMenuChosen (logoMenu.getSelectedId());
         // No selection between uses, so the same item can be chosen again.
         logoMenu.setSelectedId (0, juce::sendNotificationAsync);
-    }
-    else if (box == &presetMenu)
-    {
-        presetFlows.presetMenuChanged();
     }
     else if (box == &circuitMenu)
     {

@@ -1,5 +1,6 @@
 #include "editor/PresetFlows.h"
 
+#include "storage/PluginSettings.h"
 #include "storage/PresetFiles.h"
 #include "state/StateDocumentNames.h"
 #include "storage/StorageFiles.h"
@@ -10,6 +11,12 @@ PresetFlows::PresetFlows (BrimlowProcessor& p, PresetMenu& m, std::unique_ptr<Pr
     : processor (p), session (p.presets), menu (m), dialogs (std::move (d))
 {
     jassert (dialogs != nullptr);
+    menu.onChoice = [this] (int position) { choosePreset (position); };
+}
+
+PresetFlows::~PresetFlows()
+{
+    menu.onChoice = nullptr;
 }
 
 int PresetFlows::previousPosition (int i, int n)
@@ -42,43 +49,89 @@ void PresetFlows::showInitialPreset()
         index = 1;
     session.storedPresetIndex = index;
 
-    // currentIndex now equals storedPresetIndex: the change notification reloads nothing.
+    // Shown, not loaded: the processor holds it already (or, without it, its defaults).
     menu.selectPosition (index);
     menu.setPresetModified (session.presetModified);
 }
 
-void PresetFlows::presetMenuChanged()
+void PresetFlows::choosePreset (int position)
 {
-    if (menu.currentIndex == session.storedPresetIndex)
-        return;
+    loadPresetAt (position, 0);
+}
 
-    const auto file = pathToFile (menu.getPresetPath (menu.currentIndex));
-    if (! processor.loadPresetFile (file))
+void PresetFlows::loadPresetAt (int position, int step)
+{
+    const auto n = menu.getNumPresets();
+    juce::StringArray failed;
+    bool loaded = false;
+
+    for (int tries = 0; tries < juce::jmax (1, n) && position >= 0; ++tries)
     {
-        // Gone or not a preset: the preset in use stays, shown as it was.
-        menu.selectPosition (session.storedPresetIndex);
-        menu.setPresetModified (session.presetModified);
-        return;
+        // Stepping has come round to the preset in use: it stays as it is, changes and all.
+        if (tries > 0 && position == session.storedPresetIndex)
+            break;
+
+        const auto path = menu.getPresetPath (position);
+        const auto file = pathToFile (path);
+        if (processor.loadPresetFile (file))
+        {
+            session.currentPresetFile = file;
+            session.storedPresetIndex = position;
+            session.presetModified = false;
+            shownPresetName = session.presetName;
+            menu.selectPosition (position);
+            menu.setPresetModified (false);
+            loaded = true;
+            break;
+        }
+
+        failed.add (path.isNotEmpty() ? path : menu.getPresetName (position));
+        if (step == 0)
+            break;
+        position = step < 0 ? previousPosition (position, n) : nextPosition (position, n);
     }
 
-    session.currentPresetFile = file;
-    shownPresetName = session.presetName;
-    session.storedPresetIndex = menu.currentIndex;
-    session.presetModified = false;
+    if (! loaded)
+    {
+        // The preset in use stays, shown as it was.
+        menu.selectPosition (session.storedPresetIndex);
+        menu.setPresetModified (session.presetModified);
+    }
+
+    if (! failed.isEmpty())
+        dialogs->showError (loadTitle, (failed.size() == 1 ? "This preset file could not be loaded"
+                                                            : "These preset files could not be loaded")
+                                           + juce::String (" (missing, unreadable or not a preset of ")
+                                           + PluginSettings::pluginName + "):\n" + failed.joinIntoString ("\n"));
 }
 
 void PresetFlows::selectPreviousPreset()
 {
     const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
     if (h >= 0)
-        menu.selectPosition (h); // the change handler loads it
+        loadPresetAt (h, -1);
 }
 
 void PresetFlows::selectNextPreset()
 {
     const auto h = nextPosition (menu.currentIndex, menu.getNumPresets());
     if (h >= 0)
-        menu.selectPosition (h);
+        loadPresetAt (h, +1);
+}
+
+void PresetFlows::presetsFolderChanged()
+{
+    const auto shownPath = menu.getPresetPath (menu.currentIndex);
+    const bool shownIsLoaded = menu.currentIndex == session.storedPresetIndex;
+
+    menu.setPresetsFolder (session.pluginSettings.presetsPath);
+
+    const auto index = shownPath.isEmpty() ? -1 : menu.presetPaths.indexOf (shownPath);
+    menu.nameOutsideList = shownPresetName;
+    menu.currentIndex = index;
+    if (shownIsLoaded)
+        session.storedPresetIndex = index;
+    menu.setPresetModified (session.presetModified);
 }
 
 // The dialogs answer later; by then the window that asked may have closed and taken the menu
@@ -111,11 +164,34 @@ void PresetFlows::writeUserPreset (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
-    auto file = chosen;
-    // Not every chooser adds the extension; a preset without it would not be listed.
-    if (! file.hasFileExtension (".aup"))
-        file = file.getSiblingFile (file.getFileName() + ".aup");
+    // Not every chooser adds the extension; a preset without it would not be listed. The
+    // chooser's overwrite question was about the name as typed, so the real target is asked
+    // about here, whichever chooser answered.
+    if (chosen.hasFileExtension (presetFileExtension))
+    {
+        writePresetFile (chosen);
+        return;
+    }
 
+    const auto file = chosen.getSiblingFile (chosen.getFileName() + presetFileExtension);
+    if (! file.exists())
+    {
+        writePresetFile (file);
+        return;
+    }
+
+    dialogs->confirmOkCancel ("Save Preset", file.getFileName() + " already exists in "
+                                                 + file.getParentDirectory().getFullPathName()
+                                                 + ". Do you want to replace it?",
+                              whileAlive ([this, file] (bool ok)
+                              {
+                                  if (ok)
+                                      writePresetFile (file);
+                              }));
+}
+
+void PresetFlows::writePresetFile (const juce::File& file)
+{
     const auto name = file.getFileNameWithoutExtension();
 
     // Factory presets are read-only: offered as a copy in the User folder instead.
@@ -151,15 +227,20 @@ void PresetFlows::writeUserPreset (const juce::File& chosen)
 
     session.currentPresetFile = file;
     session.presetModified = false;
+    shownPresetName = name;
     menu.setPresetsFolder (session.pluginSettings.presetsPath);
 
-    // The saved file itself, not the first preset that happens to share its name.
-    auto index = menu.presetPaths.indexOf (file.getFullPathName());
-    if (index < 0)
-        index = 1;
+    // The saved file itself, not the first preset that happens to share its name, loaded back.
+    if (const auto index = menu.presetPaths.indexOf (file.getFullPathName()); index >= 0)
+    {
+        loadPresetAt (index, 0);
+        return;
+    }
 
-    // The change handler loads it when the position differs from storedPresetIndex.
-    menu.selectPosition (index);
+    // Saved outside the presets tree: the sound stays, shown under its new name, nothing ticked.
+    menu.nameOutsideList = name;
+    session.storedPresetIndex = -1;
+    menu.selectPosition (-1);
 }
 
 void PresetFlows::deleteCurrentPreset()
@@ -182,16 +263,23 @@ void PresetFlows::deleteCurrentPreset()
         if (! ok || ! file.deleteFile())
             return;
 
+        // The preset in use is gone from the list; what the rescan puts at its place is another.
+        menu.nameOutsideList = shownPresetName;
+        session.storedPresetIndex = -1;
         menu.setPresetsFolder (session.pluginSettings.presetsPath);
 
         const auto h = previousPosition (menu.currentIndex, menu.getNumPresets());
         if (h >= 0)
-            menu.selectPosition (h);
+            loadPresetAt (h, -1);
     }));
 }
 
 void PresetFlows::revertCurrentPreset()
 {
+    // Nothing listed to go back to (the preset in use is not in the tree).
+    if (menu.getPresetPath (menu.currentIndex).isEmpty())
+        return;
+
     const auto message = "Do you want to discard your changes and reload the preset "
                          + menu.getPresetName (menu.currentIndex) + "?";
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// The preset flows that the editor runs from its preset buttons, from its combo-box
-// listener for the preset menu and from its constructor. The editor owns one of these next to
-// its PresetMenu; everything runs on the message thread.
+// The preset flows that the editor runs from its preset buttons, from the preset menu's choices
+// and from its constructor. The editor owns one of these next to its PresetMenu; everything runs
+// on the message thread.
 namespace brimlow
 {
 class PresetFlows
@@ -17,17 +17,24 @@ public:
     // Works on the processor's preset bookkeeping and state document.
     PresetFlows (BrimlowProcessor& processor, PresetMenu& menu,
                  std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
+    ~PresetFlows();
 
     // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
     // without reloading it, and show the modified mark.
     void showInitialPreset();
 
-    // The preset menu's change notification: loads the selected preset unless it is the one
-    // loaded last (a changed text alone, the "*" mark or a re-selection, never reloads).
-    void presetMenuChanged();
+    // A preset chosen in the menu: it always loads, the one shown included (a changed preset is
+    // reloaded). A file that fails to load changes nothing and is named to the user.
+    void choosePreset (int position);
 
-    void selectPreviousPreset();  // prevButton: wraps from the first to the last
-    void selectNextPreset();      // nextButton: wraps from the last to the first
+    // The Settings window saved another presets folder: the menu rescans it, and the shown preset
+    // keeps its tick, and Revert and Delete their target, only where the new tree holds it.
+    void presetsFolderChanged();
+
+    // prevButton and nextButton: wrap from the first to the last and back; a file that fails to
+    // load is stepped past (and named to the user), and the sound stays as it is.
+    void selectPreviousPreset();
+    void selectNextPreset();
     // The three flows below ask a dialog first and finish when it answers, if these flows and
     // the menu still exist by then.
     void saveUserPreset();        // saveButton: "Save Preset" chooser, write, rescan, select
@@ -47,9 +54,14 @@ public:
 
     static constexpr const char* deleteTitle = "Delete preset";
     static constexpr const char* revertTitle = "Revert preset";
+    static constexpr const char* loadTitle = "Load preset";
 
 private:
-    void writeUserPreset (const juce::File& file);
+    // Loads the preset at position; with step -1 or +1, steps on past files that fail to load,
+    // up to the preset in use. Whatever failed is named in one message.
+    void loadPresetAt (int position, int step);
+    void writeUserPreset (const juce::File& chosen);
+    void writePresetFile (const juce::File& file);
 
     template <typename Answer>
     auto whileAlive (Answer answer);

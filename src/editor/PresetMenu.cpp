@@ -113,7 +113,7 @@ void PresetMenu::setPresetModified (bool isModified)
 {
     modified = isModified;
 
-    const auto text = presetNames[currentIndex] + (modified ? "*" : "");
+    const auto text = nameAt (currentIndex) + (modified ? "*" : "");
     if (text != getText())
         setText (text, juce::sendNotificationAsync);
 }
@@ -168,12 +168,20 @@ void PresetMenu::handlePopupResult (int result)
     if (result <= 0)
         return;
 
-    selectPosition (result - 1);
+    if (onChoice != nullptr)
+        onChoice (result - 1);
+    else
+        selectPosition (result - 1);
 }
 
 void PresetMenu::selectPosition (int position)
 {
     currentIndex = position;
-    setText (presetNames[position], juce::sendNotificationAsync);
+    setText (nameAt (position), juce::sendNotificationAsync);
+}
+
+juce::String PresetMenu::nameAt (int position) const
+{
+    return juce::isPositiveAndBelow (position, presetNames.size()) ? presetNames[position] : nameOutsideList;
 }
 } // namespace brimlow

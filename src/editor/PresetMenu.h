@@ -26,22 +26,31 @@ public:
     // Adds the folder's presets and sub-menus to the menu and records them in the lists (recursive).
     void buildPresetMenu (juce::PopupMenu& menu, const juce::String& folderToScan);
 
-    // Shows presetNames[currentIndex] with "*" when modified (asynchronous change notification,
-    // only when the text differs).
+    // Shows presetNames[currentIndex] (nameOutsideList when currentIndex is outside the list) with
+    // "*" when modified (asynchronous change notification, only when the text differs).
     void setPresetModified (bool isModified);
 
     // What showPopup shows: a fresh scan, a separator, "Open presets folder" and the notice.
     juce::PopupMenu createPopupMenu();
 
-    // The end of showPopup once the menu has closed: r > 0 selects position r - 1.
+    // The end of showPopup once the menu has closed: r > 0 chooses position r - 1 (onChoice).
     void handlePopupResult (int result);
 
-    // currentIndex := position and the text := its name, with an asynchronous change notification.
+    // Shows a position without loading anything: currentIndex := position and the text := its
+    // name (nameOutsideList when outside the list), with an asynchronous change notification.
     void selectPosition (int position);
 
     juce::String getPresetName (int position) const { return presetNames[position]; }
     juce::String getPresetPath (int position) const { return presetPaths[position]; }
     int getNumPresets() const noexcept { return itemCount; }
+
+    // A preset chosen in the popup, by position: whoever loads presets sets it (the preset flows).
+    // Without it a choice is only shown.
+    std::function<void (int position)> onChoice;
+
+    // The name shown while the preset in use is not in the list (saved elsewhere, or its folder
+    // was replaced); empty by default.
+    juce::String nameOutsideList;
 
     // The action of "Open presets folder", with the menu's folder; nothing happens while empty.
     std::function<void (const juce::File& folder)> onOpenFolder;
@@ -55,6 +64,8 @@ public:
     juce::String notice; // shown greyed out below "Open presets folder" when not empty
 
 private:
+    juce::String nameAt (int position) const;
+
     struct Walk;
     void scanFolder (juce::PopupMenu& menu, const juce::File& dir, int depth, Walk& walk);
 

@@ -39,21 +39,6 @@ struct ScriptedDialogs : brimlow::PresetDialogs
     juce::StringArray asked;
 };
 
-// The editor's side: the combo-box listener that routes the menu's change to the flows.
-struct MenuRouter : juce::ComboBox::Listener
-{
-    MenuRouter (PresetMenu& m, PresetFlows& f) : menu (m), flows (f) { menu.addListener (this); }
-    ~MenuRouter() override { menu.removeListener (this); }
-    void comboBoxChanged (juce::ComboBox* box) override
-    {
-        if (box == &menu)
-            flows.presetMenuChanged();
-    }
-
-    PresetMenu& menu;
-    PresetFlows& flows;
-};
-
 struct MenuEntry
 {
     int id;         // 0 for a sub-menu or separator
@@ -97,7 +82,6 @@ protected:
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         flows = std::make_unique<PresetFlows> (*processor, *menu, std::move (scripted));
-        router = std::make_unique<MenuRouter> (*menu, *flows);
     }
 
     // The editor's start-up, with the change notifications it causes delivered.
@@ -111,7 +95,6 @@ protected:
 
     void releaseAll()
     {
-        router.reset();
         flows.reset();
         menu.reset();
         loads.reset();
@@ -124,7 +107,6 @@ protected:
     std::unique_ptr<PresetMenu> menu;
     ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<PresetFlows> flows;
-    std::unique_ptr<MenuRouter> router;
 };
 } // namespace
 
@@ -376,10 +358,12 @@ TEST_F (Presets, DeletingTheFirstOfThreeShowsAndLoadsTheLast)
     EXPECT_EQ (processor->presets.storedPresetIndex, 1);
 }
 
-TEST_F (Presets, ReselectingTheShownPresetDoesNotReloadIt)
+// A choice always loads: the preset shown, changed since, is reloaded; a preset of the same name
+// in another folder is loaded, not taken for the one shown.
+TEST_F (Presets, ChoosingThePresetShownReloadsIt)
 {
-    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
-    writePresetWithGain (presets().getChildFile ("B.aup"), 0.2);
+    writePresetWithGain (presets().getChildFile ("Factory/A.aup"), 0.1);
+    writePresetWithGain (presets().getChildFile ("User/A.aup"), 0.2);
     makeProcessorAndEditor();
     startEditor();
     menu->handlePopupResult (1);
@@ -391,19 +375,27 @@ TEST_F (Presets, ReselectingTheShownPresetDoesNotReloadIt)
     pumpMessages();
     ASSERT_EQ (menu->getText(), "A*");
 
-    menu->handlePopupResult (1); // A again, although it carries the mark
+    menu->handlePopupResult (1); // A again, carrying the mark
     pumpMessages();
-    EXPECT_EQ (loads->count, 1);
-    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
+    EXPECT_EQ (loads->count, 2);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+    EXPECT_EQ (menu->getText(), "A");
+    EXPECT_FALSE (processor->presets.presetModified);
+
+    menu->handlePopupResult (2); // the other A
+    pumpMessages();
+    EXPECT_EQ (loads->count, 3);
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.2f);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 1);
+    EXPECT_EQ (processor->presets.currentPresetFile, presets().getChildFile ("User/A.aup"));
     EXPECT_EQ (menu->getText(), "A");
 
-    // Dismissing the menu or "Open presets folder" (no result id) changes nothing either.
+    // Dismissing the menu or "Open presets folder" (no result id) changes nothing.
     menu->handlePopupResult (0);
     menu->handlePopupResult (-1);
     pumpMessages();
-    EXPECT_EQ (menu->getText(), "A");
-    EXPECT_EQ (menu->currentIndex, 0);
-    EXPECT_EQ (loads->count, 1);
+    EXPECT_EQ (menu->currentIndex, 1);
+    EXPECT_EQ (loads->count, 3);
 }
 
 TEST_F (Presets, WithoutInitTheDefaultsStayAndPositionOneIsShown)
@@ -479,11 +471,9 @@ TEST_F (Presets, ANewEditorShowsThePresetLoadedLastAndItsMark)
     ASSERT_EQ (loads->count, 1);
 
     // Close the editor and open a new one.
-    router.reset();
     flows.reset();
     menu = std::make_unique<PresetMenu>();
     flows = std::make_unique<PresetFlows> (*processor, *menu, std::make_unique<ScriptedDialogs>());
-    router = std::make_unique<MenuRouter> (*menu, *flows);
     startEditor();
     EXPECT_EQ (menu->getText(), "C*");
     EXPECT_EQ (flows->shownPresetName, "C");
@@ -644,6 +634,81 @@ TEST_F (Presets, MenuIgnoresKeysAndShowsTheModifiedMark)
 
     m.setTooltip ("Presets");
     EXPECT_EQ (m.getTooltip(), "Presets");
+}
+
+// Previous and next step past files that fail to load (a truncated preset, another program's
+// file with the same extension), say which failed, and keep the sound when nothing else loads.
+TEST_F (Presets, PreviousAndNextStepPastFilesThatFailToLoad)
+{
+    writePresetWithGain (presets().getChildFile ("A.aup"), 0.1);
+    ASSERT_TRUE (presets().getChildFile ("B.aup").replaceWithText ("<TheBrimlow_Preset Gain=\"0.9\""));
+    ASSERT_TRUE (presets().getChildFile ("C.aup").replaceWithText ("<?xml version=\"1.0\"?>\n<OtherProgram/>\n"));
+    writePresetWithGain (presets().getChildFile ("D.aup"), 0.4);
+    makeProcessorAndEditor();
+    startEditor();
+    menu->handlePopupResult (1); // A
+    processor->gainParam->setValue (0.6f);
+    flows->markModified();
+    dialogs->asked.clear();
+
+    flows->selectNextPreset();
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "D");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.4f);
+    EXPECT_EQ (processor->presets.storedPresetIndex, 3);
+    ASSERT_EQ (dialogs->asked.size(), 1);
+    EXPECT_TRUE (dialogs->asked[0].startsWith ("error:Load preset|")) << dialogs->asked[0];
+    EXPECT_TRUE (dialogs->asked[0].contains (presets().getChildFile ("B.aup").getFullPathName())) << dialogs->asked[0];
+    EXPECT_TRUE (dialogs->asked[0].contains (presets().getChildFile ("C.aup").getFullPathName())) << dialogs->asked[0];
+
+    flows->selectPreviousPreset(); // past C and B back to A
+    pumpMessages();
+    EXPECT_EQ (menu->getText(), "A");
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
+
+    // With nothing else that loads, the preset in use stays as it is, changes and mark included.
+    ASSERT_TRUE (presets().getChildFile ("D.aup").deleteFile());
+    menu->setPresetsFolder (presets().getFullPathName());
+    processor->gainParam->setValue (0.6f);
+    flows->markModified();
+    dialogs->asked.clear();
+    flows->selectNextPreset();
+    pumpMessages();
+    EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.6f);
+    EXPECT_TRUE (processor->presets.presetModified);
+    EXPECT_EQ (menu->getText(), "A*");
+    EXPECT_EQ (menu->currentIndex, 0);
+    EXPECT_EQ (dialogs->asked.size(), 1);
+}
+
+// A name typed without ".aup" gets the extension after the chooser's overwrite question, which
+// was about the name as typed: replacing the real target is asked here.
+TEST_F (Presets, SavingOverAnExistingPresetWithoutTheExtensionAsksFirst)
+{
+    const auto existing = presets().getChildFile ("User/Lead.aup");
+    writePresetWithGain (existing, 0.1);
+    makeProcessorAndEditor();
+    startEditor();
+    processor->gainParam->setValue (0.77f);
+    flows->markModified();
+    dialogs->asked.clear();
+    dialogs->saveAnswer = presets().getChildFile ("User/Lead");
+
+    dialogs->okAnswer = false;
+    flows->saveUserPreset();
+    pumpMessages();
+    ASSERT_EQ (dialogs->asked.size(), 2);
+    EXPECT_EQ (dialogs->asked[1], "box:Save Preset|Lead.aup already exists in "
+                                      + existing.getParentDirectory().getFullPathName() + ". Do you want to replace it?");
+    EXPECT_FLOAT_EQ ((float) juce::XmlDocument::parse (existing)->getDoubleAttribute ("Gain"), 0.1f);
+    EXPECT_TRUE (processor->presets.presetModified);
+
+    dialogs->okAnswer = true;
+    flows->saveUserPreset();
+    pumpMessages();
+    EXPECT_FLOAT_EQ ((float) juce::XmlDocument::parse (existing)->getDoubleAttribute ("Gain"), 0.77f);
+    EXPECT_FALSE (processor->presets.presetModified);
+    EXPECT_EQ (menu->getText(), "Lead");
 }
 
 } // namespace brimlow::test

@@ -30,16 +30,6 @@ struct SilentDialogs : PresetDialogs
     juce::StringArray errors;
 };
 
-struct MenuRouter : juce::ComboBox::Listener
-{
-    MenuRouter (PresetMenu& m, PresetFlows& f) : menu (m), flows (f) { menu.addListener (this); }
-    ~MenuRouter() override { menu.removeListener (this); }
-    void comboBoxChanged (juce::ComboBox*) override { flows.presetMenuChanged(); }
-
-    PresetMenu& menu;
-    PresetFlows& flows;
-};
-
 // A processor with the editor's preset parts.
 struct Instance
 {
@@ -48,7 +38,6 @@ struct Instance
         auto d = std::make_unique<SilentDialogs>();
         dialogs = d.get();
         flows = std::make_unique<PresetFlows> (processor, menu, std::move (d));
-        router = std::make_unique<MenuRouter> (menu, *flows);
         flows->showInitialPreset();
         pumpMessages();
     }
@@ -57,7 +46,6 @@ struct Instance
     PresetMenu menu;
     SilentDialogs* dialogs = nullptr;
     std::unique_ptr<PresetFlows> flows;
-    std::unique_ptr<MenuRouter> router;
 };
 
 // Files and folders whose names are raw bytes, made and removed with POSIX calls (JUCE's own
