@@ -606,11 +606,9 @@ void BrimlowEditor::resized()
     setButtonFont (*randButton, res::iconFont (l.smallIconHeight));
     setButtonFont (*hqButton, res::boldFont (l.hqFontHeight));
 
-    if (newsFeed->isVisible())
-    {
-        newsFeed->setBounds (l.newsFeed);
-        newsFeed->setScale (l.scaleX, l.scaleY);
-    }
+    // Placed even while hidden (no news service, or switched off), like every other child.
+    newsFeed->setBounds (l.newsFeed);
+    newsFeed->setScale (l.scaleX, l.scaleY);
 
     pluginVersion.setFont (res::regularFont (l.versionFontHeight));
     pluginVersion.setBounds (l.pluginVersion);
