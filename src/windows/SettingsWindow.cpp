@@ -25,9 +25,9 @@ SettingsWindow::~SettingsWindow()
     content.reset();
 }
 
-void SettingsWindow::open()
+SettingsPanel& SettingsWindow::getPanel()
 {
-    if (window == nullptr)
+    if (content == nullptr)
     {
         content = std::make_unique<SettingsPanel> (settings, *dialogs);
         content->onPresetsFolderChanged = [this] (const juce::String& presetsPath)
@@ -35,14 +35,21 @@ void SettingsWindow::open()
             if (onPresetsFolderChanged != nullptr)
                 onPresetsFolderChanged (presetsPath);
         };
-        window = std::make_unique<SettingsDocumentWindow>();
     }
 
     content->showNewsToggle = newsAvailable;
     content->applyShowFlags();
+    return *content;
+}
+
+void SettingsWindow::open()
+{
+    auto& panel = getPanel();
+    if (window == nullptr)
+        window = std::make_unique<SettingsDocumentWindow>();
 
     window->setAlwaysOnTop (true);
-    window->setContentNonOwned (content.get(), true);
+    window->setContentNonOwned (&panel, true);
     // Back to the content's own size, whatever a window manager made of the window meanwhile.
     window->setContentComponentSize (SettingsPanel::guiWidth, SettingsPanel::guiHeight);
     window->centreAroundComponent (&editor, window->getWidth(), window->getHeight());

@@ -48,7 +48,11 @@ public:
     // preset menu at the new folder.
     std::function<void (const juce::String& presetsPath)> onPresetsFolderChanged;
 
-    // Both nullptr until the first open.
+    // The window's content, made on first use (by open() or here) with the show flags applied;
+    // it can be driven without a window.
+    SettingsPanel& getPanel();
+
+    // Both nullptr until first made.
     SettingsDocumentWindow* getWindow() const noexcept { return window.get(); }
     SettingsPanel* getContent() const noexcept { return content.get(); }
 

@@ -38,15 +38,14 @@ protected:
         return e;
     }
 
-    // What a user does: Settings, a new presets folder, Save.
+    // What a user does in the Settings window (its content, without the desktop window): a new
+    // presets folder, Save.
     static void savePresetsFolder (BrimlowEditor& e, const juce::File& folder)
     {
         e.settingsWindow.setDialogs (std::make_unique<QuietSettingsDialogs>());
-        e.settingsWindow.open();
-        auto* panel = e.settingsWindow.getContent();
-        ASSERT_NE (panel, nullptr);
-        panel->presetsRow.setPath (folder.getFullPathName() + "/");
-        panel->save.triggerClick();
+        auto& panel = e.settingsWindow.getPanel();
+        panel.presetsRow.setPath (folder.getFullPathName() + "/");
+        panel.save.triggerClick();
         pump (50);
         ASSERT_EQ (e.processor.presets.pluginSettings.presetsPath, folder.getFullPathName() + "/");
     }

@@ -96,10 +96,7 @@ TEST (NewsHardening, withoutANewsServiceThereIsNoBellAndNoNewsSwitch)
 
         BrimlowEditor editor (processor);
         EXPECT_EQ (editor.newsFeed->isVisible(), configured);
-        editor.settingsWindow.open();
-        ASSERT_NE (editor.settingsWindow.getContent(), nullptr);
-        EXPECT_EQ (editor.settingsWindow.getContent()->newsToggle.isVisible(), configured);
-        editor.settingsWindow.close();
+        EXPECT_EQ (editor.settingsWindow.getPanel().newsToggle.isVisible(), configured);
     }
 }
 
