@@ -14,14 +14,6 @@ namespace brimlow::test
 {
 namespace
 {
-NewsService serviceFor (const LoopbackHttpServer& server)
-{
-    NewsService service;
-    service.baseAddress = server.getBaseAddress();
-    service.path = "news";
-    return service;
-}
-
 double secondsToFetch (NewsDownloadThread& thread)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();

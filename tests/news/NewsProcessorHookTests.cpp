@@ -12,14 +12,6 @@ namespace brimlow::test
 {
 namespace
 {
-NewsService serviceFor (const LoopbackHttpServer& server)
-{
-    NewsService service;
-    service.baseAddress = server.getBaseAddress();
-    service.path = "news";
-    return service;
-}
-
 ScriptedResponse oneItem (ScriptedResponse::Behaviour behaviour = ScriptedResponse::Behaviour::answer)
 {
     ScriptedResponse response;

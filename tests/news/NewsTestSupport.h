@@ -1,7 +1,10 @@
 // Helpers shared by the news tests: a temporary folder and a message loop pump.
 #pragma once
 
+#include "LoopbackHttpServer.h"
 #include "support/TempFolder.h"
+
+#include "news/NewsService.h"
 
 #include <juce_events/juce_events.h>
 
@@ -28,6 +31,15 @@ struct TempFolder
 
     juce::File folder;
 };
+
+// The news service of a loopback server, at its path "news".
+inline NewsService serviceFor (const LoopbackHttpServer& server)
+{
+    NewsService service;
+    service.baseAddress = server.getBaseAddress();
+    service.path = "news";
+    return service;
+}
 
 // Runs the message loop until the condition holds or the time is up; returns the condition.
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
