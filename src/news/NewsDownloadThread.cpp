@@ -1,5 +1,6 @@
 #include "news/NewsDownloadThread.h"
 
+#include "news/LoopbackHttp.h"
 #include "news/NewsParsing.h"
 
 #include <atomic>
@@ -107,6 +108,12 @@ bool NewsDownloadThread::download (juce::MemoryBlock& body)
     if (endpoint.isEmpty())
         return false;
 
+    const auto headerLines = "Content-Type: application/json\r\nAuthorization: " + service.authorisationHeader() + "\r\n";
+
+    // Plain http is only ever allowed to this machine: straight there, past any proxy.
+    if (service.isPlainHttp())
+        return getFromLoopback (service, headerLines, [this] { return threadShouldExit(); }, body);
+
     if (! service.httpLibraryIsAvailable())
     {
         logMissingHttpLibraryOnce();
@@ -117,7 +124,7 @@ bool NewsDownloadThread::download (juce::MemoryBlock& body)
     const auto pastDeadline = [deadline] { return (juce::int32) (juce::Time::getMillisecondCounter() - deadline) >= 0; };
 
     juce::WebInputStream stream (juce::URL (endpoint), false);
-    stream.withExtraHeaders ("Content-Type: application/json\r\nAuthorization: " + service.authorisationHeader())
+    stream.withExtraHeaders (headerLines.trimEnd())
           .withConnectionTimeout (service.connectTimeoutMs)
           .withNumRedirectsToFollow (0);
 

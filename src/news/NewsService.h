@@ -17,6 +17,8 @@ struct NewsService
     // loopback host; no user part, no spaces or control characters.
     juce::String endpoint() const;
     bool isUsable() const { return endpoint().isNotEmpty(); }
+    // The endpoint is plain http, which endpoint() allows only on a loopback host.
+    bool isPlainHttp() const { return endpoint().startsWithIgnoreCase ("http://"); }
 
     // "Basic " + the Base64 encoding of the credential.
     juce::String authorisationHeader() const;

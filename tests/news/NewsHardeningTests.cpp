@@ -49,29 +49,32 @@ TEST (NewsHardening, aTricklingServerIsCutOffAtTheDeadline)
     EXPECT_TRUE (thread.downloaded.isEmpty());
 }
 
-// Where libcurl cannot be loaded the framework would call through a null table: the feed makes
-// no request, ends at once, and the processor and its editor carry on.
+// Where libcurl cannot be loaded the framework would call through a null table: an https feed
+// makes no request and ends at once, and the processor carries on. A feed on this machine over
+// plain http does not need the library.
 TEST (NewsHardening, noHttpLibraryMeansNoRequestAndNoCrash)
 {
     SettingsFolder settings (false);
     LoopbackHttpServer server ({});
-    auto service = serviceFor (server);
-    service.httpLibraryNames = { "libbrimlow-hidden-curl.so" };
-    EXPECT_FALSE (service.httpLibraryIsAvailable());
+    auto plain = serviceFor (server);
+    plain.httpLibraryNames = { "libbrimlow-hidden-curl.so" };
+    EXPECT_FALSE (plain.httpLibraryIsAvailable());
 
-    NewsDownloadThread thread (service);
-    EXPECT_LT (secondsToFetch (thread), 1.0);
-    EXPECT_TRUE (thread.done.load());
-
-    BrimlowProcessor processor (service);
-    ASSERT_TRUE (pumpUntil ([&] { return processor.newsfeed->newsReady; }, 5000));
-    EXPECT_EQ (processor.newsfeed->unreadCount, 0);
-    EXPECT_EQ (server.getConnectionCount(), 0);
-
-    auto https = service;
-    https.baseAddress = "https://127.0.0.1:1/";
+    auto https = plain;
+    https.baseAddress = "https://127.0.0.1:" + juce::String (server.getPort()) + "/";
     NewsDownloadThread secure (https);
     EXPECT_LT (secondsToFetch (secure), 1.0);
+    EXPECT_TRUE (secure.done.load());
+    {
+        BrimlowProcessor processor (https);
+        ASSERT_TRUE (pumpUntil ([&] { return processor.newsfeed->newsReady; }, 5000));
+        EXPECT_EQ (processor.newsfeed->unreadCount, 0);
+    }
+    EXPECT_EQ (server.getConnectionCount(), 0);
+
+    NewsDownloadThread direct (plain);
+    direct.fetchNews();
+    EXPECT_EQ (server.getConnectionCount(), 1);
 }
 
 // A build without a news address shows neither the bell nor "Disable Newsfeed"; with one, both.

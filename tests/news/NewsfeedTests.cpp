@@ -228,7 +228,7 @@ TEST_P (NewsfeedTable, takesOverWhatTheServerAnswersWithinItsBounds)
         EXPECT_EQ (server->getConnectionCount(), 1);
         const auto requests = server->getRequests();
         ASSERT_EQ (requests.size(), 1);
-        EXPECT_TRUE (requests[0].startsWith ("GET /api/news HTTP/1.1\r\n")) << requests[0];
+        EXPECT_TRUE (requests[0].startsWith ("GET /api/news HTTP/1.0\r\n")) << requests[0];
         EXPECT_TRUE (requests[0].contains ("\r\nContent-Type: application/json\r\n"));
         EXPECT_TRUE (requests[0].contains ("\r\nAuthorization: Basic " + juce::Base64::toBase64 (c.serviceCredential) + "\r\n"));
     }
