@@ -1,8 +1,9 @@
 // The one rule for an address handed to a browser: news links from the server, and the editor's
 // own links from build settings, all pass through it before the system sees them.
 //
-// On Linux the framework hands the address to a shell inside double quotes, so an address must
-// never carry anything a shell would act on.
+// The desktop's opener gets the address as one argument, with no shell in between; but the
+// opener is itself a script that hands it on to a browser's command line, so an address never
+// carries anything a shell would act on.
 #pragma once
 
 #include <juce_core/juce_core.h>
