@@ -46,16 +46,20 @@ TEST (BrowserLauncher, EncodesEverythingOutsideUriSyntax)
         { "https://velmora.audio/a\\b\nc", "https://velmora.audio/a%5Cb%0Ac" },
         { "https://velmora.audio/<x>{y}|^", "https://velmora.audio/%3Cx%3E%7By%7D%7C%5E" },
     };
+    // A second pass changes nothing: the bell's links pass the rule again in the launcher.
     for (const auto& c : cases)
+    {
         EXPECT_EQ (makeSafeWebAddress (c.given), juce::String (c.expected)) << c.given;
+        EXPECT_EQ (makeSafeWebAddress (c.expected), juce::String (c.expected)) << c.expected;
+    }
 
     // Non-ASCII text goes out as its UTF-8 bytes.
     EXPECT_EQ (makeSafeWebAddress (juce::String (juce::CharPointer_UTF8 ("https://velmora.audio/caf\xc3\xa9"))),
                juce::String ("https://velmora.audio/caf%C3%A9"));
 }
 
-// The framework runs "/bin/sh -c" with the address in double quotes: a safe address must come
-// out of that shell exactly as it went in, whatever the original held.
+// The opener hands the address on through a script: a safe address must come out of a shell,
+// in double quotes, exactly as it went in, whatever the original held.
 TEST (BrowserLauncher, ASafeAddressPassesAShellUnchanged)
 {
     const char* hostile[] = {
