@@ -1,6 +1,7 @@
 #include "news/LoopbackHttp.h"
 
 #include <algorithm>
+#include <string>
 
 #include <sys/socket.h>
 
@@ -90,6 +91,17 @@ bool readHead (const juce::String& head, juce::int64& announcedLength)
     return true;
 }
 
+// The head as text; a byte outside printable ASCII (none belongs in the fields read here)
+// becomes "?".
+juce::String asciiText (const char* begin, const char* end)
+{
+    std::string text (begin, end);
+    for (auto& c : text)
+        if ((c < 0x20 || c > 0x7e) && c != '\r' && c != '\n' && c != '\t')
+            c = '?';
+    return juce::String (text.c_str(), text.size());
+}
+
 bool sendAll (juce::StreamingSocket& socket, const juce::String& text)
 {
     const auto* data = text.toRawUTF8();
@@ -174,7 +186,7 @@ bool getFromLoopback (const NewsService& service, const juce::String& headerLine
                 continue;
             }
 
-            if (! readHead (juce::String (bytes, (size_t) (headEnd - bytes)), announcedLength)
+            if (! readHead (asciiText (bytes, headEnd), announcedLength)
                 || announcedLength > (juce::int64) service.maxBodyBytes)
                 return false;
 
