@@ -186,7 +186,7 @@ bool getFromLoopback (const NewsService& service, const juce::String& headerLine
                 continue;
             }
 
-            if (! readHead (asciiText (bytes, headEnd), announcedLength)
+            if ((size_t) (headEnd - bytes) > maxHeadBytes || ! readHead (asciiText (bytes, headEnd), announcedLength)
                 || announcedLength > (juce::int64) service.maxBodyBytes)
                 return false;
 
