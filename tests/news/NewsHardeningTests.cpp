@@ -108,8 +108,14 @@ TEST (NewsHardening, closingTheEditorTakesTheBellsMenuWithIt)
     editor->newsFeed->showNewsMenu();
     pumpUntil ([] { return false; }, 100);
 
+    // A dismissed menu leaves the modal state at once and is deleted a moment later, so what
+    // counts is whether a menu is still open (modal).
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    if (modal.getNumModalComponents() == 0)
+        GTEST_SKIP() << "the menu closed by itself before the editor (a window manager took the focus)";
+
     editor.reset();
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was left behind";
+    EXPECT_EQ (modal.getNumModalComponents(), 0) << "a menu was left open";
 }
 
 // The credential goes out in the request and nowhere else: not into the log, the cache or
