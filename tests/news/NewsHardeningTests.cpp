@@ -109,10 +109,11 @@ TEST (NewsHardening, closingTheEditorTakesTheBellsMenuWithIt)
     pumpUntil ([] { return false; }, 100);
 
     // A dismissed menu leaves the modal state at once and is deleted a moment later, so what
-    // counts is whether a menu is still open (modal).
+    // counts is whether a menu is still open (modal). Without a window manager nothing holds the
+    // focus and the menu closes by itself: ctest runs this through with-window-manager.sh.
     auto& modal = *juce::ModalComponentManager::getInstance();
     if (modal.getNumModalComponents() == 0)
-        GTEST_SKIP() << "the menu closed by itself before the editor (a window manager took the focus)";
+        GTEST_SKIP() << "the menu closed by itself before the editor (run through tests/widgets/with-window-manager.sh)";
 
     editor.reset();
     EXPECT_EQ (modal.getNumModalComponents(), 0) << "a menu was left open";
