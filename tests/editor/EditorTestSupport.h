@@ -1,6 +1,7 @@
 // A processor and its editor, headless, with the dialogs and the browser behind test seams.
 #pragma once
 
+#include "support/XErrorTolerance.h"
 #include "storage/StorageTestSupport.h"
 #include "editor/BrimlowEditor.h"
 
@@ -11,8 +12,6 @@
 namespace brimlow::test
 {
 
-// Lets windows be put on a bare X server (tests/editor/XErrorTolerance.cpp).
-void tolerateMissingWindowManager();
 
 // Answers the dialogs later, when the test says so, and records what they were asked. The
 // pending answers live outside the dialogs object, which dies with the editor.

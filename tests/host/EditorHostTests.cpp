@@ -1,10 +1,8 @@
 // The plug-in's own window, opened through the shipped VST3 bundle as a DAW opens it.
 
-#include "BuiltBundles.h"
+#include "HostWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <thread>
@@ -14,48 +12,14 @@ namespace brimlow::test
 
 namespace
 {
-// Like every DAW's toolkit, the host keeps Xlib errors from ending the process (JUCE installs its
-// own handler only in a JUCE application). Without a window manager some atoms do not exist yet,
-// and JUCE's window set-up then provokes harmless errors.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+using hosttest::HostWindow;
+using hosttest::pump;
 
 std::unique_ptr<juce::AudioPluginInstance> loadVst3()
 {
-    XSetErrorHandler (ignoreXError);
-
+    hosttest::tolerateXErrors();
     return hosttest::loadBuilt ("VST3", 48000.0, 256);
 }
-
-void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
-
-// A host window on the desktop holding the plug-in's view, as a DAW shows it.
-struct HostWindow
-{
-    explicit HostWindow (juce::AudioPluginInstance& instance)
-    {
-        editor.reset (instance.createEditorIfNeeded());
-        if (editor == nullptr)
-            return;
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        pump (150);
-    }
-
-    ~HostWindow()
-    {
-        // JUCE's X11 embedding answers a configure event with an asynchronous call on its own
-        // this: let the pending ones run while the host window still exists.
-        if (editor != nullptr)
-        {
-            pump (100);
-            editor->removeFromDesktop();
-        }
-        editor.reset();
-        pump (50);
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
 } // namespace
 
 TEST (Vst3Editor, OpensItsOwnWindowAtTheDesignSizeAndReopensAtTheLastSize)
@@ -145,6 +109,7 @@ TEST (Vst3Editor, StaysOpenWhileTheHostAutomatesFromAnotherThread)
     parameters[1]->setValue (0.25f);
     pump (120);
     EXPECT_NEAR (parameters[1]->getValue(), 0.25f, 1.0e-6f);
+
     instance->releaseResources();
 }
 

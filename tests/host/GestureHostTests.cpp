@@ -2,7 +2,7 @@
 // operates them: X test events on the display move, press and turn the wheel over the plug-in's
 // own window, and the host must hear each change as one gesture: begin, value, end.
 
-#include "BuiltBundles.h"
+#include "HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,8 @@ namespace brimlow::test
 {
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
-void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+using hosttest::HostWindow;
+using hosttest::pump;
 
 // What the host hears, parameter by parameter, in order.
 struct HostLog : juce::AudioProcessorListener
@@ -147,39 +146,11 @@ juce::String grabScreen (Display* display, const juce::String& name)
     return file.getFullPathName();
 }
 
-struct HostWindow
-{
-    explicit HostWindow (juce::AudioPluginInstance& instance)
-    {
-        editor.reset (instance.createEditorIfNeeded());
-        if (editor == nullptr)
-            return;
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        pump (300);
-    }
-
-    ~HostWindow()
-    {
-        if (editor != nullptr)
-        {
-            pump (100);
-            editor->removeFromDesktop();
-        }
-        editor.reset();
-        pump (50);
-    }
-
-    // A point of the plug-in's 700 x 600 design on the screen.
-    juce::Point<int> at (int x, int y) const { return editor->getScreenPosition() + juce::Point<int> (x, y); }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
 } // namespace
 
 TEST (Vst3Gestures, EveryControlOfTheWindowWritesInsideOneGesturePerParameter)
 {
-    XSetErrorHandler (ignoreXError);
+    hosttest::tolerateXErrors();
     auto instance = hosttest::loadBuilt ("VST3");
     ASSERT_NE (instance, nullptr);
     Pointer pointer;
@@ -187,7 +158,7 @@ TEST (Vst3Gestures, EveryControlOfTheWindowWritesInsideOneGesturePerParameter)
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     ASSERT_TRUE (XTestQueryExtension (pointer.display, &eventBase, &errorBase, &major, &minor));
 
-    HostWindow window (*instance);
+    HostWindow window (*instance, 300);
     ASSERT_NE (window.editor, nullptr);
     ASSERT_EQ (window.editor->getWidth(), 700);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LoopbackHttpServer.h"
+#include "support/XErrorTolerance.h"
 #include "support/TempFolder.h"
 
 #include "news/NewsService.h"
@@ -57,8 +58,6 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-// Lets popup windows open on an X server without a window manager (see XErrorTolerance.cpp).
-void tolerateMissingWindowManager();
 
 inline void pumpFor (int milliseconds)
 {
