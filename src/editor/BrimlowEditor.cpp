@@ -219,8 +219,8 @@ void BrimlowEditor::buildPedal()
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         knob->setTextValueSuffix ({});
-        knob->showPopupBubble = true;
-        knob->popupParent = this;
+        knob->valueBubble.enabled = true;
+        knob->valueBubble.parent = this;
         knob->setLookAndFeel (pluginLaf.get());
         knob->setRange (0.0, 1.0, 0.0);
         knob->setDoubleClickReturnValue (true, parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
@@ -289,6 +289,9 @@ void BrimlowEditor::buildBottomStrip()
         knob->addListener (this);
         knob->setRange (0.0, 1.0, 0.0);
         knob->setDoubleClickReturnValue (true, column.parameter->getDefaultValue(), juce::ModifierKeys::altModifier);
+        knob->valueBubble.enabled = true; // drawn like the pedal knobs' bubbles
+        knob->valueBubble.parent = this;
+        knob->valueBubble.look = pluginLaf.get();
         knobBindings[binding++] = { knob.get(), column.parameter, knob.get() };
     }
 

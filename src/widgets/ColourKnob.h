@@ -1,12 +1,14 @@
 // The small vector knobs of the lower row: a dark disc that fills from the centre as the value
 // rises. While its owner shows the value in the caption, the knob's timer keeps the showing flag
-// up as long as a mouse button is held on it. With Shift held it turns a tenth as fast.
+// up as long as a mouse button is held on it. With Shift held it turns a tenth as fast. Like the
+// pedal's knobs it shows its value in a bubble when enabled (on hover, press, drag and wheel).
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "widgets/FineAdjustment.h"
+#include "widgets/ValueBubble.h"
 
 #include <functional>
 
@@ -26,11 +28,16 @@ public:
     ColourKnob (juce::Colour backgroundColour, juce::Colour fillColour, juce::AudioProcessorParameter* parameter);
     ~ColourKnob() override;
 
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
+
+    // The parameter's own text for a value (the slider's number without a parameter).
+    juce::String getTextFromValue (double) override;
 
     // Whether any mouse button is held down with this knob under the pointer. Replaceable for tests.
     static bool anyButtonHeldOn (const juce::Component&);
@@ -39,6 +46,7 @@ public:
     bool showingValue = false;
     Look knobLookAndFeel;
     juce::AudioProcessorParameter* const parameter;
+    ValueBubble valueBubble { *this }; // off until enabled
 
 private:
     FineAdjustment fine;

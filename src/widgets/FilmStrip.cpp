@@ -21,18 +21,25 @@ int frameIndex (int numFrames, float proportion)
     return juce::jlimit (0, juce::jmax (0, numFrames - 1), index);
 }
 
-void SizedFrames::paintFrame (juce::Graphics& g, juce::Slider& slider, const juce::Image& strip, int numFrames,
-                              bool isHorizontalStrip, int frameWidth, int frameHeight)
+SizedFrames::SizedFrames (const juce::Image& stripToUse, int framesInStrip, bool horizontal)
+    : strip (stripToUse),
+      numFrames (framesInStrip),
+      isHorizontalStrip (horizontal),
+      frameWidth (frameSize (stripToUse, framesInStrip, horizontal).getWidth()),
+      frameHeight (frameSize (stripToUse, framesInStrip, horizontal).getHeight())
+{
+}
+
+void SizedFrames::paintFrame (juce::Graphics& g, juce::Slider& slider)
 {
     const auto width = slider.getWidth(), height = slider.getHeight();
     if (! strip.isValid() || frameWidth <= 0 || frameHeight <= 0 || width <= 0 || height <= 0)
         return;
 
-    if (madeFrom != strip.getPixelData() || frames.getWidth() != width || frames.getHeight() != height * numFrames)
+    if (frames.getWidth() != width || frames.getHeight() != height * numFrames)
     {
         frames = juce::Image (juce::Image::ARGB, width, height * numFrames, true);
         made.assign ((size_t) numFrames, false);
-        madeFrom = strip.getPixelData();
     }
 
     const auto proportion = (float) slider.valueToProportionOfLength (slider.getValue());

@@ -14,18 +14,23 @@ juce::Rectangle<int> frameSize (const juce::Image& strip, int numFrames, bool is
 
 int frameIndex (int numFrames, float proportion);
 
-// The frames of a strip at the size they are shown, each made the first time it is shown at that
-// size (and strip) with a filter fit for shrinking; a paint then copies one frame.
+// A strip and its frames at the size they are shown, each made the first time it is shown at that
+// size with a filter fit for shrinking; a paint then copies one frame.
 class SizedFrames
 {
 public:
+    SizedFrames (const juce::Image& strip, int numFrames, bool isHorizontalStrip);
+
     // Draws the slider's current frame over its whole local bounds.
-    void paintFrame (juce::Graphics&, juce::Slider&, const juce::Image& strip, int numFrames,
-                     bool isHorizontalStrip, int frameWidth, int frameHeight);
+    void paintFrame (juce::Graphics&, juce::Slider&);
+
+    const juce::Image strip;
+    const int numFrames;
+    const bool isHorizontalStrip;
+    const int frameWidth, frameHeight; // of the strip's own frames
 
 private:
-    juce::Image frames;                       // stacked top to bottom, each the slider's size
-    juce::ImagePixelData* madeFrom = nullptr; // the strip's pixels they were made from
-    std::vector<bool> made;                   // by frame: already in frames
+    juce::Image frames;     // stacked top to bottom, each the slider's size
+    std::vector<bool> made; // by frame: already in frames
 };
 } // namespace brimlow::filmstrip

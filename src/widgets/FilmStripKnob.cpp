@@ -6,45 +6,9 @@
 
 namespace brimlow
 {
-namespace
-{
-constexpr int hoverDelayMs = 500;
-constexpr int hideDelayMs = 300;
-constexpr int bubbleDistance = 15, bubbleArrowLength = 10;
-} // namespace
-
-//==============================================================================
-FilmStripKnob::KnobPopupDisplayComponent::KnobPopupDisplayComponent (FilmStripKnob& ownerToUse, const juce::Font& fontToUse)
-    : owner (ownerToUse), font (fontToUse)
-{
-}
-
-void FilmStripKnob::KnobPopupDisplayComponent::getContentSize (int& width, int& height)
-{
-    width = (int) std::ceil (font.getStringWidthFloat (text)) + 18;
-    height = (int) (font.getHeight() * 1.6f);
-}
-
-void FilmStripKnob::KnobPopupDisplayComponent::paintContent (juce::Graphics& g, int width, int height)
-{
-    g.setFont (font);
-    g.setColour (owner.findColour (juce::TooltipWindow::textColourId));
-    g.drawFittedText (text, { 0, 0, width, height }, juce::Justification::centred, 1);
-}
-
-void FilmStripKnob::KnobPopupDisplayComponent::timerCallback()
-{
-    owner.hideBubble(); // destroys this bubble: nothing of it may be touched afterwards
-}
-
-//==============================================================================
 FilmStripKnob::FilmStripKnob (const juce::Image& strip, juce::AudioProcessorParameter* parameterToUse,
                               int framesInStrip, bool horizontal)
-    : numFrames (framesInStrip),
-      isHorizontalStrip (horizontal),
-      filmStrip (strip),
-      frameWidth (filmstrip::frameSize (strip, framesInStrip, horizontal).getWidth()),
-      frameHeight (filmstrip::frameSize (strip, framesInStrip, horizontal).getHeight()),
+    : frames (strip, framesInStrip, horizontal),
       parameter (parameterToUse)
 {
     setTextBoxStyle (NoTextBox, false, 0, 0);
@@ -52,7 +16,7 @@ FilmStripKnob::FilmStripKnob (const juce::Image& strip, juce::AudioProcessorPara
 
 FilmStripKnob::~FilmStripKnob()
 {
-    bubble.reset();
+    valueBubble.hide();
 }
 
 void FilmStripKnob::paint (juce::Graphics& g)
@@ -64,7 +28,7 @@ void FilmStripKnob::paint (juce::Graphics& g)
         g.drawImageAt (behind, 0, 0);
     }
 
-    sizedFrames.paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
+    frames.paintFrame (g, *this);
 }
 
 void FilmStripKnob::moved()
@@ -80,98 +44,41 @@ void FilmStripKnob::resized()
 }
 
 //==============================================================================
-void FilmStripKnob::showBubble()
-{
-    auto& lf = getLookAndFeel();
-    auto fresh = std::make_unique<KnobPopupDisplayComponent> (*this, lf.getSliderPopupFont (*this));
-    fresh->setAlwaysOnTop (true);
-    fresh->setAllowedPlacement (lf.getSliderPopupPlacement (*this));
-    fresh->setLookAndFeel (&lf);
-
-    bubble = std::move (fresh);
-
-    if (popupParent == nullptr)
-        bubble->addToDesktop (0);
-    else
-        popupParent->addChildComponent (bubble.get(), -1);
-
-    bubble->setVisible (true);
-}
-
-void FilmStripKnob::refreshBubble()
-{
-    bubble->text = getTextFromValue (getValue());
-    bubble->setPosition (this, bubbleDistance, bubbleArrowLength);
-    bubble->repaint();
-}
-
 void FilmStripKnob::mouseEnter (const juce::MouseEvent& e)
 {
     juce::Slider::mouseEnter (e);
-    startTimer (hoverDelayMs);
+    valueBubble.pointerEntered();
 }
 
 void FilmStripKnob::mouseExit (const juce::MouseEvent& e)
 {
-    bubble.reset();
-    stopTimer();
+    valueBubble.pointerLeft();
     juce::Slider::mouseExit (e);
 }
 
 void FilmStripKnob::mouseDown (const juce::MouseEvent& e)
 {
     fine.start (e);
-
-    // The application's modifier state, not the event's copy.
-    if (juce::ModifierKeys::currentModifiers.isLeftButtonDown() && showPopupBubble)
-        showBubble();
-
     juce::Slider::mouseDown (e);
-
-    // After the slider: an Alt-click has reset the value by now.
-    if (bubble != nullptr)
-        refreshBubble();
+    valueBubble.pressed();
 }
 
 void FilmStripKnob::mouseDrag (const juce::MouseEvent& e)
 {
     juce::Slider::mouseDrag (fine.drag (e));
-
-    if (bubble != nullptr)
-        refreshBubble();
+    valueBubble.dragged();
 }
 
 void FilmStripKnob::mouseUp (const juce::MouseEvent& e)
 {
-    if (bubble != nullptr)
-        bubble->startTimer (hideDelayMs);
-
+    valueBubble.released();
     juce::Slider::mouseUp (e);
 }
 
 void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (showPopupBubble)
-        showBubble();
-
     juce::Slider::mouseWheelMove (e, FineAdjustment::wheel (e, wheel));
-
-    if (bubble != nullptr)
-    {
-        refreshBubble();
-        bubble->startTimer (hideDelayMs);
-    }
-}
-
-void FilmStripKnob::timerCallback()
-{
-    if (showPopupBubble)
-        showBubble();
-
-    if (bubble != nullptr)
-        refreshBubble();
-
-    stopTimer();
+    valueBubble.wheelTurned();
 }
 
 //==============================================================================

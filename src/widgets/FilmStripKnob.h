@@ -8,35 +8,17 @@
 
 #include "widgets/FilmStrip.h"
 #include "widgets/FineAdjustment.h"
+#include "widgets/ValueBubble.h"
 
 #include <functional>
 #include <memory>
 
 namespace brimlow
 {
-class FilmStripKnob : public juce::Slider,
-                      private juce::Timer // the hover delay
+class FilmStripKnob : public juce::Slider
 {
 public:
-    // The value bubble: the knob's value text in a small frameless bubble next to it. Its own
-    // timer is a one-shot hide delay.
-    class KnobPopupDisplayComponent : public juce::BubbleComponent,
-                                      public juce::Timer
-    {
-    public:
-        KnobPopupDisplayComponent (FilmStripKnob& owner, const juce::Font& font);
-
-        void getContentSize (int& width, int& height) override;
-        void paintContent (juce::Graphics&, int width, int height) override;
-        void timerCallback() override;
-
-        FilmStripKnob& owner;
-        const juce::Font font;
-        juce::String text;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobPopupDisplayComponent)
-    };
+    using KnobPopupDisplayComponent = ValueBubble::Display;
 
     FilmStripKnob (const juce::Image& filmStrip, juce::AudioProcessorParameter* parameter,
                    int numFrames = 128, bool isHorizontalStrip = false);
@@ -57,28 +39,17 @@ public:
     juce::String getTextFromValue (double) override;
 
     // The bubble currently shown, if any.
-    KnobPopupDisplayComponent* getBubble() const noexcept { return bubble.get(); }
-    void hideBubble() { bubble.reset(); }
+    KnobPopupDisplayComponent* getBubble() const noexcept { return valueBubble.get(); }
 
-    juce::Component* popupParent = nullptr; // hosts the bubble; null puts it on the desktop
+    ValueBubble valueBubble { *this }; // off until enabled
 
     // What lies behind the knob at its bounds, drawn under each frame so that the knob can be
     // opaque and its repaint paints nothing behind it. Asked again after a move or resize; when
     // unset the frame is drawn alone.
     std::function<juce::Image()> pictureBehind;
-    bool showPopupBubble = false;
-    const int numFrames;
-    const bool isHorizontalStrip;
-    const juce::Image filmStrip;
-    const int frameWidth, frameHeight; // fixed at construction
+    filmstrip::SizedFrames frames;
 
 private:
-    filmstrip::SizedFrames sizedFrames;
-    void timerCallback() override;
-    void showBubble();
-    void refreshBubble();
-
-    std::unique_ptr<KnobPopupDisplayComponent> bubble;
     FineAdjustment fine;
     juce::Image behind; // pictureBehind's answer for the current bounds
     juce::AudioProcessorParameter* const parameter;

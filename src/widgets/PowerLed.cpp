@@ -5,17 +5,13 @@
 namespace brimlow
 {
 PowerLed::PowerLed (const juce::Image& strip, int framesInStrip, bool horizontal)
-    : numFrames (framesInStrip),
-      isHorizontalStrip (horizontal),
-      filmStrip (strip),
-      frameWidth (filmstrip::frameSize (strip, framesInStrip, horizontal).getWidth()),
-      frameHeight (filmstrip::frameSize (strip, framesInStrip, horizontal).getHeight())
+    : frames (strip, framesInStrip, horizontal)
 {
 }
 
 void PowerLed::paint (juce::Graphics& g)
 {
-    sizedFrames.paintFrame (g, *this, filmStrip, numFrames, isHorizontalStrip, frameWidth, frameHeight);
+    frames.paintFrame (g, *this);
 }
 
 // The mouse is consumed and never reaches the slider.

@@ -21,13 +21,9 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override; // nor the keyboard
 
-    const int numFrames;
-    const bool isHorizontalStrip;
-    const juce::Image filmStrip;
-    const int frameWidth, frameHeight; // fixed at construction
+    filmstrip::SizedFrames frames;
 
 private:
-    filmstrip::SizedFrames sizedFrames;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PowerLed)
 };
 } // namespace brimlow

@@ -334,6 +334,43 @@ TEST_F (EditorTest, CaptionsShowTheValueWhileAKnobIsTurned)
     EXPECT_EQ (e.gateLabel.getText(), "GATE");
 }
 
+// Resting the pointer on any of the seven knobs shows its value in a bubble drawn by the
+// window's look-and-feel; leaving the knob hides it.
+TEST_F (EditorTest, EveryKnobShowsItsValueBubbleOnHover)
+{
+    auto& e = openEditor();
+    processor->mixParam->setValueNotifyingHost (0.25f);
+    pump();
+
+    struct Row { juce::Slider* knob; PedalParameter* parameter; };
+    const Row rows[] = {
+        { e.gainSlider.get(), processor->gainParam },           { e.toneSlider.get(), processor->toneParam },
+        { e.volumeSlider.get(), processor->volumeParam },       { e.inputGainKnob.get(), processor->inputGainParam },
+        { e.outputGainKnob.get(), processor->outputGainParam }, { e.mixKnob.get(), processor->mixParam },
+        { e.gateKnob.get(), processor->noiseGateParam },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.knob->getName() + " " + row.parameter->getName (20));
+        const auto centre = row.knob->getLocalBounds().getCentre().toFloat();
+        row.knob->mouseEnter (Mouse::event (*row.knob, centre, centre, {}));
+        pump (700);
+
+        juce::BubbleComponent* bubble = nullptr;
+        for (auto* child : e.getChildren())
+            if (auto* b = dynamic_cast<ValueBubble::Display*> (child); b != nullptr && b->isVisible())
+                bubble = b;
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_EQ (static_cast<ValueBubble::Display*> (bubble)->text, row.parameter->getText (row.parameter->getValue(), 2));
+        EXPECT_EQ (&bubble->getLookAndFeel(), e.pluginLaf.get());
+        EXPECT_LT (bubble->getBounds().getCentreY(), row.knob->getY()); // above the knob
+
+        row.knob->mouseExit (Mouse::event (*row.knob, centre.translated (100.0f, 0.0f), centre, {}));
+        for (auto* child : e.getChildren())
+            EXPECT_EQ (dynamic_cast<ValueBubble::Display*> (child), nullptr);
+    }
+}
+
 TEST_F (EditorTest, TheLogoMenuListsItsItemsAndOpensOnlyThroughTheBrowserSeam)
 {
     auto& e = openEditor();

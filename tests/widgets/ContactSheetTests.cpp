@@ -137,8 +137,8 @@ void buildSheet (Sheet& sheet)
         knob->setRange (0.0, 1.0, 0.0);
         knob->setValue (steps[i]);
         knob->setLookAndFeel (&sheet.lookAndFeel);
-        knob->showPopupBubble = true;
-        knob->popupParent = &sheet;
+        knob->valueBubble.enabled = true;
+        knob->valueBubble.parent = &sheet;
         knob->setBounds (sheet.cell (row, i, 60, 59).translated (0, 18));
         sheet.addAndMakeVisible (*knob);
         sheet.knobs.push_back (std::move (knob));

@@ -57,8 +57,8 @@ TEST (Animation, FrameFollowsTheValueOnly)
 
     // The product's LED strip: 2 frames of 45 × 42, off above on.
     const brimlow::PowerLed product (brimlow::resources::ledStrip(), 2);
-    EXPECT_EQ (product.frameWidth, 45);
-    EXPECT_EQ (product.frameHeight, 42);
+    EXPECT_EQ (product.frames.frameWidth, 45);
+    EXPECT_EQ (product.frames.frameHeight, 42);
 }
 
 TEST (Animation, MouseAndKeysChangeNothing)
@@ -92,7 +92,7 @@ TEST (Animation, WithoutAnImageDrawsNothing)
     LedFixture f { juce::Image() };
     f.led.setValue (1.0);
     EXPECT_EQ (pixel (f.led, 11, 10).getAlpha(), 0);
-    EXPECT_EQ (f.led.frameWidth, 0);
+    EXPECT_EQ (f.led.frames.frameWidth, 0);
 }
 
 //==============================================================================

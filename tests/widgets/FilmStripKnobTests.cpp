@@ -28,8 +28,8 @@ struct KnobFixture
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setRange (0.0, 1.0, 0.0);
         knob->setLookAndFeel (&lookAndFeel);
-        knob->showPopupBubble = true;
-        knob->popupParent = &parent;
+        knob->valueBubble.enabled = true;
+        knob->valueBubble.parent = &parent;
         knob->setBounds (120, 150, 60, 59);
         parent.addAndMakeVisible (*knob);
     }
@@ -111,8 +111,8 @@ TEST (FilmStripKnob, FrameSizeComesFromTheStripOnce)
     for (const auto& c : cases)
     {
         const FilmStripKnob knob (c.strip, nullptr, c.frames, c.horizontal);
-        EXPECT_EQ (knob.frameWidth, c.width) << c.name;
-        EXPECT_EQ (knob.frameHeight, c.height) << c.name;
+        EXPECT_EQ (knob.frames.frameWidth, c.width) << c.name;
+        EXPECT_EQ (knob.frames.frameHeight, c.height) << c.name;
     }
 }
 
@@ -281,7 +281,7 @@ TEST (FilmStripKnob, WheelShowsTheBubbleBrieflyAndTurnsTheKnob)
 TEST (FilmStripKnob, NoBubbleWhenTheOptionIsOff)
 {
     KnobFixture f;
-    f.knob->showPopupBubble = false;
+    f.knob->valueBubble.enabled = false;
     f.knob->mouseEnter (mouseEvent (*f.knob, f.centre()));
     pump (600);
     f.press();
@@ -420,7 +420,7 @@ TEST (KnobBubbleWindowed, OnTheDesktopWithoutAParent)
 {
     REQUIRE_WINDOW_MANAGER();
     KnobFixture f;
-    f.knob->popupParent = nullptr;
+    f.knob->valueBubble.parent = nullptr;
     f.press();
     auto* bubble = f.knob->getBubble();
     ASSERT_NE (bubble, nullptr);
