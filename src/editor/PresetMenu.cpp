@@ -101,7 +101,9 @@ void PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& dir, int d
         }
         else if (child.file.hasFileExtension (presetFileExtension))
         {
-            menu.addItem (itemCount + 1, child.file.getFileNameWithoutExtension(), true, itemCount == currentIndex);
+            const auto isCurrent = itemCount == currentIndex;
+            currentIsOnTopLevel = currentIsOnTopLevel || (isCurrent && depth == 1);
+            menu.addItem (itemCount + 1, child.file.getFileNameWithoutExtension(), true, isCurrent);
             presetNames.set (itemCount, child.file.getFileNameWithoutExtension());
             presetPaths.set (itemCount, child.file.getFullPathName());
             ++itemCount;
@@ -122,6 +124,7 @@ juce::PopupMenu PresetMenu::createPopupMenu()
 {
     juce::PopupMenu menu;
     itemCount = 0;
+    currentIsOnTopLevel = false;
     presetPaths.clear();
     presetNames.clear();
     buildPresetMenu (menu, folder);
@@ -144,12 +147,17 @@ void PresetMenu::showPopup()
     auto menu = createPopupMenu();
     menu.setLookAndFeel (&getLookAndFeel());
 
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (this)
-                             .withItemThatMustBeVisible (currentIndex + 1)
-                             .withMinimumWidth (getWidth())
-                             .withMaximumNumColumns (1)
-                             .withStandardItemHeight (20);
+    // JUCE hands the menu's options down to its sub-menus, and a sub-menu holding the item that
+    // must be visible scrolls it beside the row that opened it: a folder whose current preset is
+    // its last row would open at its end. Only a current preset on the top level is scrolled to;
+    // a sub-menu opens at its first rows.
+    auto options = juce::PopupMenu::Options()
+                       .withTargetComponent (this)
+                       .withMinimumWidth (getWidth())
+                       .withMaximumNumColumns (1)
+                       .withStandardItemHeight (menuItemHeight);
+    if (currentIsOnTopLevel)
+        options = options.withItemThatMustBeVisible (currentIndex + 1);
 
     menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<PresetMenu> (this)] (int result)
     {

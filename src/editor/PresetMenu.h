@@ -62,9 +62,11 @@ public:
     juce::StringArray presetNames;
     bool modified = false;
     juce::String notice; // shown greyed out below "Open presets folder" when not empty
+    int menuItemHeight = 20; // the popup's row height, set by the editor with its size
 
 private:
     juce::String nameAt (int position) const;
+    bool currentIsOnTopLevel = false; // the last scan met the current preset outside any folder
 
     struct Walk;
     void scanFolder (juce::PopupMenu& menu, const juce::File& dir, int depth, Walk& walk);

@@ -188,4 +188,64 @@ TEST_F (EditorTest, FactoryPresetsAreNeitherOverwrittenNorDeleted)
     EXPECT_TRUE (user.getChildFile ("01 - Classic.aup").existsAsFile());
     EXPECT_FALSE (processor->presets.presetModified);
 }
+
+namespace
+{
+// The pop-up menu windows open in the editor, the root first.
+std::vector<juce::Component*> openMenus (juce::Component& editor)
+{
+    std::vector<juce::Component*> menus;
+    for (auto* child : editor.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            menus.push_back (child);
+    return menus;
+}
+} // namespace
+
+// A folder's sub-menu opens at its first rows, also when the current preset is its last row, and
+// at every size it opens beside its parent, not over it.
+TEST_F (EditorTest, PresetSubMenuOpensAtItsFirstRowsBesideItsParent)
+{
+    const char* names[] = { "00 - INIT", "01 - Clean Boost", "02 - Edge of Breakup", "03 - Classic Crunch",
+                            "04 - Blues Drive", "05 - Tight Rhythm", "06 - Singing Lead", "07 - Hot High Gain",
+                            "08 - Treble Push", "09 - Fat Low Gain", "10 - Fat Stack", "11 - Doom Fuzz",
+                            "12 - Parallel Blend", "13 - Bass Blend", "14 - Jazz Warmth", "15 - Long Sustained Lead",
+                            "16 - Mid Push", "17 - Crunch Rhythm", "18 - Edge Lead", "19 - Last Row" };
+    const auto factory = home.presetsFolder().getChildFile ("Factory");
+    ASSERT_TRUE (factory.createDirectory());
+    for (const auto* name : names)
+        writePresetWithGain (factory.getChildFile (juce::String (name) + ".aup"), 0.5);
+    ASSERT_TRUE (home.presetsFolder().getChildFile ("User").createDirectory());
+    processor = std::make_unique<BrimlowProcessor>();
+    auto& e = openEditor();
+
+    for (const auto size : { juce::Point<int> (467, 400), juce::Point<int> (700, 600), juce::Point<int> (1050, 900) })
+    {
+        SCOPED_TRACE (size.toString());
+        e.setSize (size.x, size.y);
+        e.presetMenu.currentIndex = (int) std::size (names) - 1; // the folder's last row
+        e.presetMenu.showPopup();
+        pump (30);
+        ASSERT_EQ (openMenus (e).size(), 1u);
+        auto& root = *openMenus (e)[0];
+        root.keyPressed (juce::KeyPress (juce::KeyPress::downKey)); // "Factory"
+        root.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+        pump (30);
+        ASSERT_EQ (openMenus (e).size(), 2u);
+        auto& sub = *openMenus (e)[1];
+
+        // The first row is in the window, at its top.
+        ASSERT_GT (sub.getNumChildComponents(), 0);
+        const auto firstRow = sub.getChildComponent (0)->getBounds();
+        EXPECT_GE (firstRow.getY(), 0) << firstRow.toString();
+        EXPECT_LT (firstRow.getBottom(), sub.getHeight() / 2) << firstRow.toString();
+
+        EXPECT_FALSE (sub.getBounds().intersects (root.getBounds()))
+            << "sub-menu " << sub.getBounds().toString() << " over " << root.getBounds().toString();
+        EXPECT_TRUE (e.getLocalBounds().contains (sub.getBounds())) << sub.getBounds().toString();
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        pump (30);
+    }
+}
 } // namespace brimlow::test
