@@ -5,6 +5,7 @@
 #include "state/ParameterTable.h"
 #include "resources/Resources.h"
 #include "widgets/ImageResampling.h"
+#include "widgets/Theme.h"
 
 #include <cmath>
 
@@ -18,10 +19,6 @@ namespace size = brimlow::editorSize;
 
 namespace
 {
-const juce::Colour cream { BrimlowEditor::textColour };
-const juce::Colour translucentPanel = juce::Colour (BrimlowEditor::panelColour).withAlpha ((juce::uint8) 0xd9);
-const juce::Colour translucentCream = cream.withAlpha ((juce::uint8) 0xd9);
-
 // An editor write as the host must hear it to record it in any automation mode: one gesture
 // around the value.
 void writeParameter (juce::AudioProcessorParameter& parameter, float value)
@@ -48,15 +45,6 @@ void leaveKeysToTheHost (juce::Component& component)
         leaveKeysToTheHost (*child);
 }
 
-void makeTransparentBox (juce::ComboBox& box, juce::Colour arrowColour)
-{
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::ComboBox::buttonColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::ComboBox::arrowColourId, arrowColour);
-    box.setColour (juce::ComboBox::textColourId, cream);
-}
-
 void setButtonFont (brimlow::FlatButton& button, const juce::Font& font)
 {
     button.buttonLookAndFeel.buttonFont = font;
@@ -79,13 +67,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
 
     pluginLaf = std::make_unique<brimlow::PluginLookAndFeel> (this);
     setLookAndFeel (pluginLaf.get());
-    pluginLaf->setColour (juce::PopupMenu::highlightedBackgroundColourId, cream);
-    pluginLaf->setColour (juce::PopupMenu::highlightedTextColourId, translucentPanel);
-    pluginLaf->setColour (juce::PopupMenu::backgroundColourId, translucentPanel);
-    pluginLaf->setColour (juce::PopupMenu::textColourId, cream);
-    pluginLaf->setColour (juce::BubbleComponent::backgroundColourId, translucentPanel);
-    pluginLaf->setColour (juce::BubbleComponent::outlineColourId, translucentCream);
-    pluginLaf->setColour (juce::TooltipWindow::textColourId, translucentCream);
+    theme::colourMenusAndBubbles (*pluginLaf);
 
     setOpaque (true); // the backdrop covers the whole window
 
@@ -94,7 +76,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     logoMenu.addListener (this);
     logoMenu.setEditableText (false);
     logoMenu.setLookAndFeel (pluginLaf.get());
-    makeTransparentBox (logoMenu, juce::Colours::transparentBlack);
+    theme::makeTransparent (logoMenu, juce::Colours::transparentBlack);
     showHqFactor (processor.getHqFactor());
 
     presetMenu.setPresetsFolder (processor.presets.pluginSettings.presetsPath);
@@ -108,7 +90,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     presetMenu.setEditableText (false);
     presetMenu.setJustificationType (juce::Justification::centred);
     presetMenu.setLookAndFeel (pluginLaf.get());
-    makeTransparentBox (presetMenu, juce::Colour (0xffececec));
+    theme::makeTransparent (presetMenu, theme::presetArrow);
     presetMenu.setTextWhenNothingSelected ("Default");
     presetFlows.showInitialPreset();
 
@@ -119,9 +101,9 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     pluginVersion.setText ("v" + juce::String (buildInfo::version), juce::dontSendNotification);
     pluginVersion.setJustificationType (juce::Justification::centred);
     pluginVersion.setLookAndFeel (pluginLaf.get());
-    pluginVersion.setColour (juce::Label::textColourId, cream);
+    pluginVersion.setColour (juce::Label::textColourId, theme::cream);
 
-    newsFeed = std::make_unique<brimlow::NewsBell> (cream);
+    newsFeed = std::make_unique<brimlow::NewsBell> (theme::cream);
     addAndMakeVisible (*newsFeed);
     newsFeed->setVisible (processor.newsEnabled);
     newsFeed->onOpenLink = browser->asCallback();
@@ -129,7 +111,7 @@ BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     backgroundTexture = res::backgroundTexture();
     logo = res::createLogoDrawable(); // parsed once; drawn into the backdrop at each new size
     if (logo != nullptr)
-        logo->replaceColour (juce::Colours::black, cream);
+        logo->replaceColour (juce::Colours::black, theme::cream);
     pedalImage = res::pedalArtwork();
     addAndMakeVisible (pedalArtwork);
     pedalArtwork.setName ("Plugin BG");
@@ -187,7 +169,7 @@ void BrimlowEditor::buildPresetBar()
 
     for (const auto& entry : buttons)
     {
-        entry.button = std::make_unique<brimlow::FlatButton> (cream, cream);
+        entry.button = std::make_unique<brimlow::FlatButton> (theme::cream, theme::cream);
         addAndMakeVisible (*entry.button);
         entry.button->setName (entry.name);
         entry.button->setButtonText (entry.text);
@@ -195,10 +177,9 @@ void BrimlowEditor::buildPresetBar()
         entry.button->addListener (this);
     }
 
-    hqButton->setColour (juce::TextButton::textColourOnId, cream);
-    // HQ on: full cream on a faint cream plate; off: dim text alone, told apart at a glance.
-    hqButton->setColour (juce::TextButton::textColourOffId, cream.withAlpha ((juce::uint8) 0x66));
-    hqButton->setColour (juce::TextButton::buttonOnColourId, cream.withAlpha ((juce::uint8) 0x40));
+    hqButton->setColour (juce::TextButton::textColourOnId, theme::cream);
+    hqButton->setColour (juce::TextButton::textColourOffId, theme::hqOffText);
+    hqButton->setColour (juce::TextButton::buttonOnColourId, theme::hqOnPlate);
 }
 
 void BrimlowEditor::buildPedal()
@@ -253,9 +234,6 @@ void BrimlowEditor::buildPedal()
 
 void BrimlowEditor::buildBottomStrip()
 {
-    // The knob's dark disc: the cream darkened by 1/1.4 per channel (truncated), at alpha 0.8.
-    const auto discColour = juce::Colour (0xccaba69e);
-
     struct Column
     {
         brimlow::CaptionLabel& label;
@@ -278,13 +256,13 @@ void BrimlowEditor::buildBottomStrip()
         addAndMakeVisible (column.label);
         column.label.setText (column.caption, juce::dontSendNotification);
         column.label.setJustificationType (juce::Justification::centred);
-        column.label.setColour (juce::Label::textColourId, cream);
+        column.label.setColour (juce::Label::textColourId, theme::cream);
 
         if (column.knob == nullptr)
             continue;
 
         auto& knob = *column.knob;
-        knob = std::make_unique<brimlow::ColourKnob> (discColour, cream, column.parameter);
+        knob = std::make_unique<brimlow::ColourKnob> (theme::knobDisc, theme::cream, column.parameter);
         addAndMakeVisible (*knob);
         knob->addListener (this);
         knob->setRange (0.0, 1.0, 0.0);
@@ -301,8 +279,8 @@ void BrimlowEditor::buildBottomStrip()
     circuitMenu.setEditableText (false);
     circuitMenu.setJustificationType (juce::Justification::centred);
     circuitMenu.setLookAndFeel (pluginLaf.get());
-    makeTransparentBox (circuitMenu, juce::Colours::transparentBlack);
-    circuitMenu.setColour (juce::ComboBox::outlineColourId, cream);
+    theme::makeTransparent (circuitMenu, juce::Colours::transparentBlack);
+    circuitMenu.setColour (juce::ComboBox::outlineColourId, theme::cream);
     for (const int type : { 0, 2, 1 }) // the menu's order; item ID = type + 1
         circuitMenu.addItem (circuitTypeName (type), type + 1);
     circuitMenu.setSelectedId (circuitMenuId (*processor.circuitTypeParam), juce::dontSendNotification);
@@ -534,7 +512,7 @@ juce::Image BrimlowEditor::renderBackdrop() const
     const auto width = juce::jmax (1, getWidth()), height = juce::jmax (1, getHeight());
     juce::Image image (juce::Image::RGB, width, height, false);
     juce::Graphics g (image);
-    g.fillAll (juce::Colour (windowColour));
+    g.fillAll (theme::window);
 
     // The texture keeps its top-left corner at the window's and covers the whole window.
     if (backgroundTexture.isValid())
@@ -613,7 +591,6 @@ void BrimlowEditor::resized()
     newsFeed->setBounds (l.newsFeed);
     newsFeed->setScale (l.scaleX, l.scaleY);
 
-    pluginVersion.setFont (res::regularFont (l.versionFontHeight));
     pluginVersion.setBounds (l.pluginVersion);
 
     pedalArtwork.image = pedalImage;

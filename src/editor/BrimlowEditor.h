@@ -100,9 +100,6 @@ public:
     float scaleX = 1.0f, scaleY = 1.0f;
     juce::Rectangle<float> designBox { 0.0f, 0.0f, 700.0f, 600.0f }; // the 700 x 600 design in the window
 
-    static constexpr juce::uint32 panelColour = 0xff3f3f3f;
-    static constexpr juce::uint32 textColour = 0xfff0e9de;
-    static constexpr juce::uint32 windowColour = 0xff171819;
 
 private:
     struct KnobBinding

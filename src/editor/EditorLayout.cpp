@@ -1,6 +1,7 @@
 #include "editor/EditorLayout.h"
 
 #include "resources/Resources.h"
+#include "widgets/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,11 +96,10 @@ EditorLayout computeEditorLayout (int width, int height)
     l.arrowIconHeight = 18 * sy;
     l.fileIconHeight = 14 * sy;
     l.smallIconHeight = 12 * sy;
-    l.hqFontHeight = 12 * sy;
+    l.hqFontHeight = theme::legible (12 * sy);
 
     l.newsFeed = truncated ((float) l.delButton.getRight() - 10 * sx, oy, 40 * sx, 40 * sy);
 
-    l.versionFontHeight = 10 * sy;
     const auto versionWidth = (int) (248 * sx);
     l.pluginVersion = { width / 2 - versionWidth / 2, (int) ((float) m.getY() + 19 * sy), versionWidth, side };
 
@@ -117,11 +117,13 @@ EditorLayout computeEditorLayout (int width, int height)
     l.footswitch = truncated (ox + 319 * sx, oy + 349 * sy, (float) res::footswitchWidth * kx, (float) res::footswitchHeight * ky);
 
     // Bottom strip: five captions side by side, each with its control underneath.
-    l.captionFontHeight = juce::jlimit (0.1f, 10000.0f, 12 * sy);
-    const auto cw = 55 * sx, ch = 12 * sy;
+    // A caption's box holds its text: at the smallest sizes it grows upwards, towards the pedal.
+    l.captionFontHeight = theme::legible (12 * sy);
+    const auto cw = 55 * sx, ch = std::max (12 * sy, l.captionFontHeight);
+    const auto grown = ch - 12 * sy; // exactly 0 where the text fits the design's box
     const auto kw = 17 * sx, kh = 17 * sy;
 
-    l.inLabel = truncated (W * 0.5f - 28 * sx, oy + 558 * sy, cw, ch);
+    l.inLabel = truncated (W * 0.5f - 28 * sx, oy + 558 * sy - grown, cw, ch);
     l.gateLabel = l.inLabel.withX (l.inLabel.getX() - l.inLabel.getWidth());
     l.typeLabel = l.gateLabel.withX (l.gateLabel.getX() - l.gateLabel.getWidth());
     l.outLabel = l.inLabel.withX (l.inLabel.getRight());

@@ -46,12 +46,11 @@ struct EditorLayout
     juce::Rectangle<int> typeLabel, circuitMenu, gateLabel, gateKnob, inLabel, inputGainKnob;
     juce::Rectangle<int> outLabel, outputGainKnob, mixLabel, mixKnob, resizeCorner;
 
-    // Font heights that follow the size.
+    // Font heights that follow the size (text no smaller than theme::legible allows).
     float arrowIconHeight = 18.0f;   // previous, next
     float fileIconHeight = 14.0f;    // save, delete
     float smallIconHeight = 12.0f;   // randomise, revert
     float hqFontHeight = 12.0f;
-    float versionFontHeight = 10.0f;
     float captionFontHeight = 12.0f;
 };
 

@@ -10,12 +10,15 @@ void CaptionLabel::Look::drawLabel (juce::Graphics& g, juce::Label& label)
     {
         const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
 
+        const auto font = getLabelFont (label);
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
-        g.setFont (getLabelFont (label));
+        g.setFont (font);
 
+        // Two lines where the box has room for them, else one squeezed line (never two lines of
+        // half-height text). A minimum scale of 0 lets the library squeeze as far as it allows.
         const auto textArea = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-        // A minimum scale of 0 lets the library squeeze as far as it allows.
-        g.drawFittedText (label.getText(), textArea, label.getJustificationType(), 2, 0.0f);
+        const auto lines = (float) textArea.getHeight() >= 2.0f * font.getHeight() ? 2 : 1;
+        g.drawFittedText (label.getText(), textArea, label.getJustificationType(), lines, 0.0f);
 
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }

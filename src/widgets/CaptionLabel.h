@@ -1,5 +1,6 @@
 // Caption of the small controls: a label that always paints through its own look-and-feel,
-// whatever look-and-feel is set on it or its parents, in up to two lines, squeezed to fit.
+// whatever look-and-feel is set on it or its parents, in up to two lines where the box is tall
+// enough for two, squeezed to fit.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,7 @@
 #include "widgets/PluginLookAndFeel.h"
 
 #include "resources/Resources.h"
+#include "widgets/Theme.h"
 
 namespace brimlow
 {
@@ -154,6 +155,10 @@ void PluginLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& 
 {
     label.setBounds (1, 0, box.getWidth() - 1, box.getHeight() - 1);
     label.setFont (getComboBoxFont (box));
+
+    // The TYPE box is a text's height at the smallest size: its text gets the whole box.
+    if (box.getName() == "circuitMenu")
+        label.setBorderSize ({ 0, 1, 0, 1 });
 }
 
 //==============================================================================
@@ -162,13 +167,13 @@ juce::Font PluginLookAndFeel::getLabelFont (juce::Label& label)
     const auto& name = label.getName();
 
     if (name == "presetMenu")
-        return resources::regularFont (juce::jmax (14.0f * scale, 10.0f));
+        return resources::regularFont (theme::legible (14.0f * scale));
 
     if (name == "pluginVersion")
-        return resources::regularFont (juce::jmax (9.0f * scale, 5.0f));
+        return resources::regularFont (theme::legible (9.0f * scale));
 
     if (name == "circuitMenu")
-        return resources::boldFont (juce::jmax (10.0f * scale, 6.0f));
+        return resources::boldFont (theme::legible (10.0f * scale));
 
     return resources::boldFont (11.0f);
 }

@@ -85,7 +85,7 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
 
     struct Row { int id, width, height; float captionHeight; };
     const Row rows[] = {
-        { brimlow::logoMenu::sizeSmall, 467, 400, 8.0f },
+        { brimlow::logoMenu::sizeSmall, 467, 400, 10.0f }, // legible, not 8 px
         { brimlow::logoMenu::sizeBig, 1050, 900, 18.0f },
         { brimlow::logoMenu::sizeDefault, 700, 600, 12.0f },
     };

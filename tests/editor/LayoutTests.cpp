@@ -40,15 +40,15 @@ const ChildRow childRows[] = {
     { "volumeSlider", &EditorLayout::volumeSlider, { 433, 95, 60, 59 }, { 288, 63, 40, 39 }, { 649, 142, 90, 88 }, { 360, 79, 50, 49 } },
     { "powerLed", &EditorLayout::powerLed, { 339, 284, 22, 21 }, { 225, 189, 14, 14 }, { 508, 426, 33, 31 }, { 282, 236, 18, 17 } },
     { "footswitch", &EditorLayout::footswitch, { 319, 349, 56, 52 }, { 212, 232, 37, 34 }, { 478, 523, 84, 78 }, { 265, 290, 47, 43 } },
-    { "typeLabel", &EditorLayout::typeLabel, { 212, 558, 55, 12 }, { 142, 372, 36, 8 }, { 319, 837, 82, 18 }, { 178, 465, 45, 10 } },
+    { "typeLabel", &EditorLayout::typeLabel, { 212, 558, 55, 12 }, { 142, 370, 36, 10 }, { 319, 837, 82, 18 }, { 178, 465, 45, 10 } },
     { "circuitMenu", &EditorLayout::circuitMenu, { 208, 573, 60, 17 }, { 139, 382, 39, 11 }, { 314, 859, 90, 25 }, { 174, 477, 49, 14 } },
-    { "gateLabel", &EditorLayout::gateLabel, { 267, 558, 55, 12 }, { 178, 372, 36, 8 }, { 401, 837, 82, 18 }, { 223, 465, 45, 10 } },
+    { "gateLabel", &EditorLayout::gateLabel, { 267, 558, 55, 12 }, { 178, 370, 36, 10 }, { 401, 837, 82, 18 }, { 223, 465, 45, 10 } },
     { "gateKnob", &EditorLayout::gateKnob, { 285, 573, 17, 17 }, { 189, 382, 11, 11 }, { 428, 859, 25, 25 }, { 237, 477, 14, 14 } },
-    { "inLabel", &EditorLayout::inLabel, { 322, 558, 55, 12 }, { 214, 372, 36, 8 }, { 483, 837, 82, 18 }, { 268, 465, 45, 10 } },
+    { "inLabel", &EditorLayout::inLabel, { 322, 558, 55, 12 }, { 214, 370, 36, 10 }, { 483, 837, 82, 18 }, { 268, 465, 45, 10 } },
     { "inputGainKnob", &EditorLayout::inputGainKnob, { 340, 573, 17, 17 }, { 225, 382, 11, 11 }, { 510, 859, 25, 25 }, { 282, 477, 14, 14 } },
-    { "outLabel", &EditorLayout::outLabel, { 377, 558, 55, 12 }, { 250, 372, 36, 8 }, { 565, 837, 82, 18 }, { 313, 465, 45, 10 } },
+    { "outLabel", &EditorLayout::outLabel, { 377, 558, 55, 12 }, { 250, 370, 36, 10 }, { 565, 837, 82, 18 }, { 313, 465, 45, 10 } },
     { "outputGainKnob", &EditorLayout::outputGainKnob, { 395, 573, 17, 17 }, { 261, 382, 11, 11 }, { 592, 859, 25, 25 }, { 327, 477, 14, 14 } },
-    { "mixLabel", &EditorLayout::mixLabel, { 432, 558, 55, 12 }, { 286, 372, 36, 8 }, { 647, 837, 82, 18 }, { 358, 465, 45, 10 } },
+    { "mixLabel", &EditorLayout::mixLabel, { 432, 558, 55, 12 }, { 286, 370, 36, 10 }, { 647, 837, 82, 18 }, { 358, 465, 45, 10 } },
     { "mixKnob", &EditorLayout::mixKnob, { 450, 573, 17, 17 }, { 297, 382, 11, 11 }, { 674, 859, 25, 25 }, { 372, 477, 14, 14 } },
     { "resizeCorner", &EditorLayout::resizeCorner, { 688, 588, 12, 12 }, { 458, 392, 7, 8 }, { 1032, 882, 18, 18 }, { 573, 490, 9, 10 } },
 };
@@ -57,14 +57,14 @@ struct SizeColumn
 {
     int width, height;
     R ChildRow::*expected;
-    float arrowIcon, fileIcon, smallIcon, version;  // caption and HQ fonts equal smallIcon
+    float arrowIcon, fileIcon, smallIcon, text; // text: the captions and HQ, never below 10 px
 };
 
 const SizeColumn sizeColumns[] = {
-    { 700, 600, &ChildRow::at700x600, 18.0f, 14.0f, 12.0f, 10.0f },
-    { 466, 400, &ChildRow::at466x400, 12.0f, 9.333334f, 8.0f, 6.666667f },
-    { 1050, 900, &ChildRow::at1050x900, 27.0f, 21.0f, 18.0f, 15.0f },
-    { 583, 500, &ChildRow::at583x500, 15.0f, 11.666666f, 10.0f, 8.333333f },
+    { 700, 600, &ChildRow::at700x600, 18.0f, 14.0f, 12.0f, 12.0f },
+    { 466, 400, &ChildRow::at466x400, 12.0f, 9.333334f, 8.0f, 10.0f }, // captions' boxes grow upwards
+    { 1050, 900, &ChildRow::at1050x900, 27.0f, 21.0f, 18.0f, 18.0f },
+    { 583, 500, &ChildRow::at583x500, 15.0f, 11.666666f, 10.0f, 10.0f },
 };
 } // namespace
 
@@ -85,9 +85,8 @@ TEST (EditorLayout, EveryChildAndFontFollowsTheSize)
         EXPECT_FLOAT_EQ (layout.arrowIconHeight, size.arrowIcon);
         EXPECT_FLOAT_EQ (layout.fileIconHeight, size.fileIcon);
         EXPECT_FLOAT_EQ (layout.smallIconHeight, size.smallIcon);
-        EXPECT_FLOAT_EQ (layout.hqFontHeight, size.smallIcon);
-        EXPECT_FLOAT_EQ (layout.captionFontHeight, size.smallIcon);
-        EXPECT_FLOAT_EQ (layout.versionFontHeight, size.version);
+        EXPECT_FLOAT_EQ (layout.hqFontHeight, size.text);
+        EXPECT_FLOAT_EQ (layout.captionFontHeight, size.text);
     }
 }
 

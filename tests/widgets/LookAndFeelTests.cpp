@@ -72,12 +72,12 @@ TEST (PluginLookAndFeel, LabelFontByComponentNameAndScale)
         { "presetMenu", 1.0f, regular, 14.0f },
         { "presetMenu", 2.0f, regular, 28.0f },
         { "presetMenu", 0.5f, regular, 10.0f }, // 7, held at the minimum
-        { "pluginVersion", 1.0f, regular, 9.0f },
+        { "pluginVersion", 1.0f, regular, 10.0f }, // 9, held at the minimum
         { "pluginVersion", 1.5f, regular, 13.5f },
-        { "pluginVersion", 0.5f, regular, 5.0f },
+        { "pluginVersion", 0.5f, regular, 10.0f }, // 4.5, held at the legible minimum
         { "circuitMenu", 1.0f, bold, 10.0f },
         { "circuitMenu", 1.3f, bold, 13.0f },
-        { "circuitMenu", 0.5f, bold, 6.0f },
+        { "circuitMenu", 0.5f, bold, 10.0f },
         { "logoMenu", 2.0f, bold, 11.0f },  // any other name: bold 11, never scaled
         { "", 0.5f, bold, 11.0f },
         { "PresetMenu", 1.0f, bold, 11.0f }, // names compare case-sensitively
