@@ -210,6 +210,9 @@ TEST (Vst3Gestures, EveryControlOfTheWindowWritesInsideOneGesturePerParameter)
     for (const auto& action : actions)
     {
         SCOPED_TRACE (action.what);
+        // The TYPE menu's "Fat" must be a change: randomise may have chosen it.
+        if (juce::String (action.what) == "TYPE menu")
+            hosttest::parameterNamed (*instance, "Circuit Type")->setValue (0.0f);
         pump (450); // past the double-click time of the previous action
         HostLog log (*instance);
         action.act();
