@@ -571,6 +571,7 @@ void BrimlowEditor::resized()
 
     logoMenu.setBounds (l.logoMenu);
     presetMenu.setBounds (l.presetMenu);
+    presetMenu.menuItemHeight = l.presetMenuRowHeight;
 
     prevButton->setBounds (l.prevButton);
     nextButton->setBounds (l.nextButton);

@@ -97,6 +97,7 @@ EditorLayout computeEditorLayout (int width, int height)
     l.fileIconHeight = 14 * sy;
     l.smallIconHeight = 12 * sy;
     l.hqFontHeight = theme::legible (12 * sy);
+    l.presetMenuRowHeight = juce::roundToInt (theme::legible (20 * sy / 1.3f) * 1.3f);
 
     l.newsFeed = truncated ((float) l.delButton.getRight() - 10 * sx, oy, 40 * sx, 40 * sy);
 

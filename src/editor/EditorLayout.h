@@ -52,6 +52,7 @@ struct EditorLayout
     float smallIconHeight = 12.0f;   // randomise, revert
     float hqFontHeight = 12.0f;
     float captionFontHeight = 12.0f;
+    int presetMenuRowHeight = 20;   // the preset pop-up's rows (its text is 1/1.3 of them)
 };
 
 EditorLayout computeEditorLayout (int width, int height);

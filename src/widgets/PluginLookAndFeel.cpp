@@ -125,6 +125,25 @@ juce::Component* PluginLookAndFeel::getParentComponentForMenuOptions (const juce
     return menuParent != nullptr ? menuParent : options.getParentComponent();
 }
 
+void PluginLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
+                                                              int standardMenuItemHeight, int& idealWidth,
+                                                              int& idealHeight, const juce::PopupMenu::Options& options)
+{
+    getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+
+    // JUCE opens a sub-menu (the one kind without a target component) beside its row only while
+    // the wider side has 32 px to spare next to it, and over its parent otherwise. The menu's own
+    // borders and a few pixels of margin come off as well.
+    const auto row = options.getTargetScreenArea();
+    if (menuParent == nullptr || options.getTargetComponent() != nullptr || row.isEmpty())
+        return;
+
+    const auto area = menuParent->getScreenBounds();
+    const auto room = juce::jmax (area.getRight() - row.getRight(), row.getX() - area.getX())
+                      - 32 - 4 * getPopupMenuBorderSizeWithOptions (options) - 4;
+    idealWidth = juce::jlimit (juce::jmin (idealWidth, 40), idealWidth, room);
+}
+
 //==============================================================================
 void PluginLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                       juce::ComboBox& box)

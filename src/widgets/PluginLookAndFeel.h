@@ -30,6 +30,10 @@ public:
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
     juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+    // A sub-menu is never wider than the room beside the row that opens it, so that it opens
+    // beside its parent menu, not over it (a long name is squeezed to fit).
+    void getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                               int& idealWidth, int& idealHeight, const juce::PopupMenu::Options&) override;
 
     // Combo boxes
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,

@@ -225,12 +225,12 @@ TEST_F (EditorTest, PresetSubMenuOpensAtItsFirstRowsBesideItsParent)
         e.setSize (size.x, size.y);
         e.presetMenu.currentIndex = (int) std::size (names) - 1; // the folder's last row
         e.presetMenu.showPopup();
-        pump (30);
         ASSERT_EQ (openMenus (e).size(), 1u);
         auto& root = *openMenus (e)[0];
+        // The sub-menu is placed as it opens; looked at at once, before the menus' timers (which
+        // close them in a process without a focused window) run.
         root.keyPressed (juce::KeyPress (juce::KeyPress::downKey)); // "Factory"
         root.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
-        pump (30);
         ASSERT_EQ (openMenus (e).size(), 2u);
         auto& sub = *openMenus (e)[1];
 
@@ -240,7 +240,8 @@ TEST_F (EditorTest, PresetSubMenuOpensAtItsFirstRowsBesideItsParent)
         EXPECT_GE (firstRow.getY(), 0) << firstRow.toString();
         EXPECT_LT (firstRow.getBottom(), sub.getHeight() / 2) << firstRow.toString();
 
-        EXPECT_FALSE (sub.getBounds().intersects (root.getBounds()))
+        // Beside its parent: at most the parent's border (where the row that opened it ends) shared.
+        EXPECT_TRUE (sub.getX() >= root.getRight() - 4 || sub.getRight() <= root.getX() + 4)
             << "sub-menu " << sub.getBounds().toString() << " over " << root.getBounds().toString();
         EXPECT_TRUE (e.getLocalBounds().contains (sub.getBounds())) << sub.getBounds().toString();
 
