@@ -55,13 +55,15 @@ void setButtonFont (brimlow::FlatButton& button, const juce::Font& font)
 BrimlowEditor::BrimlowEditor (BrimlowProcessor& p, EditorSeams seams)
     : AudioProcessorEditor (p),
       processor (p),
+      dialogs (seams.dialogs != nullptr ? std::shared_ptr<brimlow::Dialogs> (std::move (seams.dialogs))
+                                        : std::make_shared<brimlow::NativeDialogs>()),
       browser (seams.browser != nullptr ? std::move (seams.browser)
                                         : std::make_unique<brimlow::SystemBrowserLauncher> (
                                             [this] (const juce::String& message) { presetFlows.reportError ("Open web page", message); })),
       settingsWindow (*this, p.presets.pluginSettings),
-      presetFlows (p, presetMenu,
-                   seams.dialogs != nullptr ? std::move (seams.dialogs) : std::make_unique<brimlow::NativePresetDialogs>())
+      presetFlows (p, presetMenu, dialogs)
 {
+    settingsWindow.setDialogs (dialogs);
     settingsWindow.onPresetsFolderChanged = [this] (const juce::String&) { presetFlows.presetsFolderChanged(); };
     settingsWindow.newsAvailable = processor.newsfeed->hasService();
 

@@ -30,7 +30,7 @@ namespace brimlow
 // What the editor reaches the outside world through; tests replace them.
 struct EditorSeams
 {
-    std::unique_ptr<brimlow::PresetDialogs> dialogs;   // native dialogs when empty
+    std::unique_ptr<brimlow::Dialogs> dialogs;         // native dialogs when empty
     std::unique_ptr<brimlow::BrowserLauncher> browser; // the system's browser when empty
 };
 
@@ -64,6 +64,7 @@ public:
     BrimlowProcessor& processor;
 
 private:
+    std::shared_ptr<brimlow::Dialogs> dialogs;         // the preset flows' and the Settings window's
     std::unique_ptr<brimlow::BrowserLauncher> browser; // outlives every widget that shows links
 
 public:

@@ -7,7 +7,7 @@
 
 namespace brimlow
 {
-PresetFlows::PresetFlows (BrimlowProcessor& p, PresetMenu& m, std::unique_ptr<PresetDialogs> d)
+PresetFlows::PresetFlows (BrimlowProcessor& p, PresetMenu& m, std::shared_ptr<Dialogs> d)
     : processor (p), session (p.presets), menu (m), dialogs (std::move (d))
 {
     jassert (dialogs != nullptr);
@@ -99,10 +99,12 @@ void PresetFlows::loadPresetAt (int position, int step)
     }
 
     if (! failed.isEmpty())
-        dialogs->showError (loadTitle, (failed.size() == 1 ? "This preset file could not be loaded"
-                                                            : "These preset files could not be loaded")
-                                           + juce::String (" (missing, unreadable or not a preset of ")
-                                           + PluginSettings::pluginName + "):\n" + failed.joinIntoString ("\n"));
+        dialogs->showMessage (loadTitle,
+                              (failed.size() == 1 ? "This preset file could not be loaded"
+                                                  : "These preset files could not be loaded")
+                                  + juce::String (" (missing, unreadable or not a preset of ")
+                                  + PluginSettings::pluginName + "):\n" + failed.joinIntoString ("\n"),
+                              true);
 }
 
 void PresetFlows::selectPreviousPreset()
@@ -220,8 +222,8 @@ void PresetFlows::writePresetFile (const juce::File& file)
     {
         // Nothing was saved: the preset in use keeps its name and its modified mark.
         session.presetName = previousName;
-        dialogs->showError ("Save Preset", "The preset \"" + name + "\" could not be saved to "
-                                               + file.getParentDirectory().getFullPathName() + ".");
+        dialogs->showMessage ("Save Preset", "The preset \"" + name + "\" could not be saved to "
+                                                 + file.getParentDirectory().getFullPathName() + ".", true);
         return;
     }
 
@@ -251,8 +253,8 @@ void PresetFlows::deleteCurrentPreset()
 
     if (session.pluginSettings.isFactoryPreset (file))
     {
-        dialogs->showError (deleteTitle, "\"" + file.getFileNameWithoutExtension()
-                                             + "\" is a factory preset and cannot be deleted.");
+        dialogs->showMessage (deleteTitle, "\"" + file.getFileNameWithoutExtension()
+                                               + "\" is a factory preset and cannot be deleted.", true);
         return;
     }
 

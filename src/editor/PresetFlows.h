@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PresetMenu.h"
-#include "editor/PresetDialogs.h"
+#include "windows/Dialogs.h"
 #include "plugin/BrimlowProcessor.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ class PresetFlows
 public:
     // Works on the processor's preset bookkeeping and state document.
     PresetFlows (BrimlowProcessor& processor, PresetMenu& menu,
-                 std::unique_ptr<PresetDialogs> dialogs = std::make_unique<NativePresetDialogs>());
+                 std::shared_ptr<Dialogs> dialogs = std::make_shared<NativeDialogs>());
     ~PresetFlows();
 
     // Editor start-up: scan, select the preset last loaded (or "00 - INIT", else position 1)
@@ -43,7 +43,7 @@ public:
     void markModified();          // the sound changed: presetModified and the "*" mark
 
     // Tells the user of a failure, through the flows' dialogs.
-    void reportError (const juce::String& title, const juce::String& message) { dialogs->showError (title, message); }
+    void reportError (const juce::String& title, const juce::String& message) { dialogs->showMessage (title, message, true); }
 
     // Position of previous/next in a list of n presets from position i; -1: nothing.
     static int previousPosition (int i, int n);
@@ -69,7 +69,7 @@ private:
     BrimlowProcessor& processor;
     PresetSession& session; // processor.presets
     PresetMenu& menu;
-    std::unique_ptr<PresetDialogs> dialogs;
+    std::shared_ptr<Dialogs> dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetFlows)
     JUCE_DECLARE_NON_COPYABLE (PresetFlows)

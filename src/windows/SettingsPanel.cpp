@@ -1,6 +1,8 @@
 #include "windows/SettingsPanel.h"
 
-#include "windows/SettingsDialogs.h"
+#include "windows/Dialogs.h"
+
+#include <filesystem>
 
 #include "storage/StorageFiles.h"
 
@@ -11,7 +13,7 @@ namespace
 const juce::Colour white { 0xffffffffu };
 } // namespace
 
-FolderRow::FolderRow (SettingsDialogs& d) : dialogs (&d)
+FolderRow::FolderRow (Dialogs& d) : dialogs (&d)
 {
     label.setFont (juce::Font (15.0f, juce::Font::bold));
     label.setColour (juce::Label::textColourId, white);
@@ -81,7 +83,7 @@ void FolderRow::buttonClicked (juce::Button* button)
                            });
 }
 
-SettingsPanel::SettingsPanel (PluginSettings& record, SettingsDialogs& d)
+SettingsPanel::SettingsPanel (PluginSettings& record, Dialogs& d)
     : settings (&record), settingsRow (d), presetsRow (d), samplesRow (d), irRow (d), dialogs (&d)
 {
     setLookAndFeel (nullptr);
@@ -140,7 +142,7 @@ void SettingsPanel::applyShowFlags()
     newsToggle.setVisible (showNewsToggle);
 }
 
-void SettingsPanel::setDialogs (SettingsDialogs& newDialogs)
+void SettingsPanel::setDialogs (Dialogs& newDialogs)
 {
     dialogs = &newDialogs;
     for (auto* row : { &settingsRow, &presetsRow, &samplesRow, &irRow })
@@ -230,5 +232,22 @@ void SettingsPanel::hideWindow()
 {
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         window->setVisible (false);
+}
+juce::String folderSettingFromChosenPath (const juce::String& chosenPath)
+{
+    if (! juce::File::isAbsolutePath (chosenPath))
+        return {};
+
+    const juce::File folder (chosenPath);
+    if (! folder.isDirectory() || folder.getParentDirectory() == folder)
+        return {};
+
+    // Also catches "/tmp/..", "/." and links that lead to the root.
+    std::error_code error;
+    if (std::filesystem::equivalent (std::filesystem::path (folder.getFullPathName().toStdString()),
+                                     std::filesystem::path ("/"), error))
+        return {};
+
+    return folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
 }
 } // namespace brimlow

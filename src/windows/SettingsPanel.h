@@ -9,7 +9,7 @@
 // The content of the Settings window: folder rows, the two preference toggles, Save and Cancel.
 namespace brimlow
 {
-class SettingsDialogs;
+class Dialogs;
 
 // One folder row: caption, the folder in a read-only box, and "..." to choose another folder.
 class FolderRow : public juce::Component,
@@ -19,14 +19,14 @@ public:
     static constexpr int rowWidth = 400, rowHeight = 30;
     static constexpr const char* chooserTitle = "Select new path...";
 
-    explicit FolderRow (SettingsDialogs& dialogs);
+    explicit FolderRow (Dialogs& dialogs);
     ~FolderRow() override;
 
     void setCaption (const juce::String& caption);
     // path := newPath, shown in the box (without a change notification).
     void setPath (const juce::String& newPath);
 
-    void setDialogs (SettingsDialogs& newDialogs) { dialogs = &newDialogs; }
+    void setDialogs (Dialogs& newDialogs) { dialogs = &newDialogs; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -39,7 +39,7 @@ public:
 private:
     void buttonClicked (juce::Button*) override;
 
-    SettingsDialogs* dialogs;
+    Dialogs* dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderRow)
 };
@@ -57,7 +57,7 @@ public:
         "The settings could not be saved: the settings folder is missing or cannot be written.\n"
         "Nothing has changed; your choices are still in the Settings window.";
 
-    SettingsPanel (PluginSettings& settings, SettingsDialogs& dialogs);
+    SettingsPanel (PluginSettings& settings, Dialogs& dialogs);
     ~SettingsPanel() override;
 
     void paint (juce::Graphics&) override;
@@ -65,7 +65,7 @@ public:
 
     // Makes the rows and toggles whose show flag is set visible, and hides the others.
     void applyShowFlags();
-    void setDialogs (SettingsDialogs& newDialogs);
+    void setDialogs (Dialogs& newDialogs);
 
     // Called after a successful save that changed the presets folder (it applies at once).
     std::function<void (const juce::String& presetsPath)> onPresetsFolderChanged;
@@ -93,8 +93,12 @@ private:
     void hideWindow();
     void showSavedValues(); // the rows and toggles as the settings record holds them
 
-    SettingsDialogs* dialogs;
+    Dialogs* dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
 };
+// A folder as a settings row stores it: the full path with exactly one trailing "/". Empty when
+// the path is not acceptable: relative, missing, not a folder, or the file-system root (a
+// presets folder of "/" would make the preset menu scan the whole disk).
+juce::String folderSettingFromChosenPath (const juce::String& chosenPath);
 } // namespace brimlow

@@ -15,7 +15,7 @@ void SettingsDocumentWindow::closeButtonPressed()
 }
 
 SettingsWindow::SettingsWindow (juce::Component& e, PluginSettings& s)
-    : editor (e), settings (s), dialogs (std::make_unique<NativeSettingsDialogs>())
+    : editor (e), settings (s), dialogs (std::make_shared<NativeDialogs>())
 {
 }
 
@@ -68,7 +68,7 @@ bool SettingsWindow::isOpen() const
     return window != nullptr && window->isVisible();
 }
 
-void SettingsWindow::setDialogs (std::unique_ptr<SettingsDialogs> newDialogs)
+void SettingsWindow::setDialogs (std::shared_ptr<Dialogs> newDialogs)
 {
     if (newDialogs == nullptr)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/SettingsDialogs.h"
+#include "windows/Dialogs.h"
 #include "windows/SettingsPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,8 +38,9 @@ public:
     void close();
     bool isOpen() const;
 
-    // The folder chooser and message boxes (JUCE's native ones unless replaced).
-    void setDialogs (std::unique_ptr<SettingsDialogs> newDialogs);
+    // The folder chooser and message boxes (JUCE's native ones unless replaced), shared with
+    // whoever else asks through the same seam.
+    void setDialogs (std::shared_ptr<Dialogs> newDialogs);
 
     // Whether the window offers "Disable Newsfeed" (only when the build has a news service).
     bool newsAvailable = true;
@@ -59,7 +60,7 @@ public:
 private:
     juce::Component& editor;
     PluginSettings& settings;
-    std::unique_ptr<SettingsDialogs> dialogs;
+    std::shared_ptr<Dialogs> dialogs;
     std::unique_ptr<SettingsPanel> content;               // declared before the window that shows it
     std::unique_ptr<SettingsDocumentWindow> window;
 

@@ -5,7 +5,6 @@
 //   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
 
 #include "editor/BrimlowEditor.h"
-#include "windows/SettingsDialogs.h"
 #include "windows/SettingsPanel.h"
 
 #include <X11/Xlib.h>
@@ -40,7 +39,7 @@ int renderWindows (const juce::File& folder, BrimlowProcessor& processor, Brimlo
     std::cout << about.getFullPathName() << "\n";
     editor.aboutOverlay.setVisible (false);
 
-    brimlow::NativeSettingsDialogs dialogs;
+    brimlow::NativeDialogs dialogs;
     brimlow::SettingsPanel content (processor.presets.pluginSettings, dialogs);
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     {

@@ -15,7 +15,7 @@ namespace brimlow::test
 
 // Answers the dialogs later, when the test says so, and records what they were asked. The
 // pending answers live outside the dialogs object, which dies with the editor.
-struct DeferredDialogs : brimlow::PresetDialogs
+struct DeferredDialogs : brimlow::Dialogs
 {
     struct Pending
     {
@@ -41,7 +41,7 @@ struct DeferredDialogs : brimlow::PresetDialogs
         pending->answered = std::move (onAnswer);
     }
 
-    void showError (const juce::String& title, const juce::String& message) override
+    void showMessage (const juce::String& title, const juce::String& message, bool) override
     {
         pending->errors.add (title + "|" + message);
     }

@@ -3,13 +3,12 @@
 // point nowhere when the new tree does not hold it.
 
 #include "EditorTestSupport.h"
-#include "windows/SettingsDialogs.h"
 
 namespace brimlow::test
 {
 namespace
 {
-struct QuietSettingsDialogs : SettingsDialogs
+struct QuietSettingsDialogs : Dialogs
 {
     void chooseFolder (const juce::String&, const juce::File&, std::function<void (const juce::String&)>) override {}
     void showMessage (const juce::String&, const juce::String&, bool) override {}

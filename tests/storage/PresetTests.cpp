@@ -13,7 +13,7 @@ namespace brimlow::test
 namespace
 {
 // Answers the flows' dialogs from a script and records what they were asked.
-struct ScriptedDialogs : brimlow::PresetDialogs
+struct ScriptedDialogs : brimlow::Dialogs
 {
     void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns,
                            std::function<void (const juce::File&)> onChosen) override
@@ -29,7 +29,7 @@ struct ScriptedDialogs : brimlow::PresetDialogs
         onAnswer (okAnswer);
     }
 
-    void showError (const juce::String& title, const juce::String& message) override
+    void showMessage (const juce::String& title, const juce::String& message, bool) override
     {
         asked.add ("error:" + title + "|" + message);
     }

@@ -19,12 +19,12 @@ namespace brimlow::test
 {
 namespace
 {
-struct SilentDialogs : PresetDialogs
+struct SilentDialogs : Dialogs
 {
     void chooseFileToSave (const juce::String&, const juce::File&, const juce::String&,
                            std::function<void (const juce::File&)> onChosen) override { onChosen (saveAnswer); }
     void confirmOkCancel (const juce::String&, const juce::String&, std::function<void (bool)> onAnswer) override { onAnswer (true); }
-    void showError (const juce::String&, const juce::String& message) override { errors.add (message); }
+    void showMessage (const juce::String&, const juce::String& message, bool) override { errors.add (message); }
 
     juce::File saveAnswer;
     juce::StringArray errors;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TempFolder.h"
-#include "windows/SettingsDialogs.h"
+#include "windows/Dialogs.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,7 +59,7 @@ struct ScopedDataHome
 
 // The dialogs of the Settings window answered by the test: folder requests are held until the
 // test answers them, messages are recorded.
-struct ScriptedDialogs : brimlow::SettingsDialogs
+struct ScriptedDialogs : brimlow::Dialogs
 {
     struct Request
     {
