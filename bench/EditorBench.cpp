@@ -37,7 +37,7 @@ void BM_KnobRepaint (benchmark::State& state)
     editor->setSize (700, 600);
     settle();
 
-    auto& knob = *editor->gainSlider;
+    auto& knob = *editor->pedal.gainSlider;
     const auto area = knob.getBoundsInParent();
     juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     int step = 0;

@@ -60,3 +60,47 @@ juce::String webAddressFor (int itemId)
     }
 }
 } // namespace brimlow::logoMenu
+
+namespace brimlow
+{
+LogoMenu::LogoMenu() : MenuBox ("logoMenu")
+{
+    addListener (this);
+    setEditableText (false);
+}
+
+void LogoMenu::showHqFactor (int factor)
+{
+    if (factor == tickedHqFactor)
+        return;
+    tickedHqFactor = factor;
+    clear (juce::dontSendNotification);
+    logoMenu::addItems (*this, factor);
+}
+
+void LogoMenu::comboBoxChanged (juce::ComboBox*)
+{
+    const auto itemId = getSelectedId();
+    if (itemId == 0)
+        return;
+
+    // No selection between uses, so the same item can be chosen again.
+    setSelectedId (0, juce::sendNotificationAsync);
+
+    if (const auto address = logoMenu::webAddressFor (itemId); address.isNotEmpty())
+    {
+        if (openWebPage != nullptr)
+            openWebPage (address);
+    }
+    else if (const int factor = logoMenu::hqFactorFor (itemId); factor > 0)
+    {
+        if (chooseHqFactor != nullptr)
+            chooseHqFactor (factor);
+        showHqFactor (factor); // again, with the new factor ticked
+    }
+    else if (chooseItem != nullptr)
+    {
+        chooseItem (itemId);
+    }
+}
+} // namespace brimlow

@@ -94,10 +94,10 @@ TEST_F (DesktopOpener, OpenPresetsFolderPassesAFolderNameWithShellSyntaxAsOneArg
     ASSERT_TRUE (folder.createDirectory());
 
     auto& e = openEditor();
-    e.presetMenu.setPresetsFolder (folder.getFullPathName() + "/");
+    e.presetBar.presetMenu.setPresetsFolder (folder.getFullPathName() + "/");
     const auto children = countChildren();
 
-    const auto menu = e.presetMenu.createPopupMenu();
+    const auto menu = e.presetBar.presetMenu.createPopupMenu();
     bool found = false;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == "Open presets folder" && it.getItem().action != nullptr)
@@ -131,9 +131,9 @@ TEST_F (DesktopOpener, AMissingOpenerIsToldToTheUser)
 {
     StubOpener opener (false);
     auto& e = openEditor();
-    e.presetMenu.setPresetsFolder (opener.root.getFullPathName());
+    e.presetBar.presetMenu.setPresetsFolder (opener.root.getFullPathName());
 
-    const auto menu = e.presetMenu.createPopupMenu();
+    const auto menu = e.presetBar.presetMenu.createPopupMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == "Open presets folder" && it.getItem().action != nullptr)
             it.getItem().action();

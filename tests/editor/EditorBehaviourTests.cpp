@@ -31,27 +31,37 @@ void expectOneGesturePerWrite (const HostRecorder& host, juce::Array<int> parame
     EXPECT_EQ (actual.joinIntoString (", "), expected.joinIntoString (", "));
 }
 
+// The window's seven knobs with their parameters.
+struct KnobRow
+{
+    juce::Slider* knob;
+    PedalParameter* parameter;
+};
+
+std::vector<KnobRow> everyKnob (BrimlowEditor& e, BrimlowProcessor& p)
+{
+    return { { e.pedal.gainSlider.get(), p.gainParam },
+             { e.pedal.toneSlider.get(), p.toneParam },
+             { e.pedal.volumeSlider.get(), p.volumeParam },
+             { e.bottomStrip.inputGainKnob.get(), p.inputGainParam },
+             { e.bottomStrip.outputGainKnob.get(), p.outputGainParam },
+             { e.bottomStrip.mixKnob.get(), p.mixParam },
+             { e.bottomStrip.gateKnob.get(), p.noiseGateParam } };
+}
 } // namespace
 
 TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
 {
     auto& e = openEditor();
 
-    struct Row { juce::Slider* knob; PedalParameter* parameter; };
-    const Row rows[] = {
-        { e.gainSlider.get(), processor->gainParam },        { e.toneSlider.get(), processor->toneParam },
-        { e.volumeSlider.get(), processor->volumeParam },    { e.inputGainKnob.get(), processor->inputGainParam },
-        { e.outputGainKnob.get(), processor->outputGainParam }, { e.mixKnob.get(), processor->mixParam },
-        { e.gateKnob.get(), processor->noiseGateParam },
-    };
 
-    for (const auto& row : rows)
+    for (const auto& row : everyKnob (e, *processor))
     {
         SCOPED_TRACE (row.parameter->getName (20).toStdString());
         row.parameter->setValueNotifyingHost (0.5f);
         pump();
         processor->presets.presetModified = false;
-        e.presetMenu.setPresetModified (false);
+        e.presetBar.presetMenu.setPresetModified (false);
         const auto before = row.parameter->getValue();
         const auto index = indexOf (*processor, row.parameter);
 
@@ -60,7 +70,7 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
         Mouse::drag (*row.knob, -40.0f, [&] { markedWhileHeld = processor->presets.presetModified; });
 
         EXPECT_TRUE (markedWhileHeld);
-        EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+        EXPECT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
         EXPECT_GT (row.parameter->getValue(), before);
         EXPECT_FLOAT_EQ (row.parameter->getValue(), (float) row.knob->getValue());
 
@@ -74,12 +84,12 @@ TEST_F (EditorTest, KnobDragsWriteTheirParameterInsideAGestureAndMarkThePreset)
 
     // A click that changes nothing tells the host nothing and marks nothing.
     processor->presets.presetModified = false;
-    e.presetMenu.setPresetModified (false);
+    e.presetBar.presetMenu.setPresetModified (false);
     HostRecorder host (*processor);
-    Mouse::drag (*e.toneSlider, 0.0f);
-    Mouse::drag (*e.mixKnob, 0.0f);
+    Mouse::drag (*e.pedal.toneSlider, 0.0f);
+    Mouse::drag (*e.bottomStrip.mixKnob, 0.0f);
     EXPECT_FALSE (processor->presets.presetModified);
-    EXPECT_FALSE (e.presetMenu.getText().endsWith ("*"));
+    EXPECT_FALSE (e.presetBar.presetMenu.getText().endsWith ("*"));
     EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
 }
 
@@ -89,24 +99,17 @@ TEST_F (EditorTest, ResetsAndTheWheelAreOneGestureEachAndMarkThePreset)
 {
     auto& e = openEditor();
 
-    struct Row { juce::Slider* knob; PedalParameter* parameter; };
-    const Row rows[] = {
-        { e.gainSlider.get(), processor->gainParam },        { e.toneSlider.get(), processor->toneParam },
-        { e.volumeSlider.get(), processor->volumeParam },    { e.inputGainKnob.get(), processor->inputGainParam },
-        { e.outputGainKnob.get(), processor->outputGainParam }, { e.mixKnob.get(), processor->mixParam },
-        { e.gateKnob.get(), processor->noiseGateParam },
-    };
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
     const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
 
-    for (const auto& row : rows)
+    for (const auto& row : everyKnob (e, *processor))
         for (const juce::String way : { "double-click", "Alt-click", "wheel" })
         {
             SCOPED_TRACE ((row.parameter->getName (20) + ", " + way).toStdString());
             row.parameter->setValueNotifyingHost (row.parameter->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
             pump();
             processor->presets.presetModified = false;
-            e.presetMenu.setPresetModified (false);
+            e.presetBar.presetMenu.setPresetModified (false);
             const auto index = indexOf (*processor, row.parameter);
             auto& knob = *row.knob;
             const auto centre = knob.getLocalBounds().getCentre().toFloat();
@@ -141,7 +144,7 @@ TEST_F (EditorTest, ResetsAndTheWheelAreOneGestureEachAndMarkThePreset)
                 EXPECT_FLOAT_EQ (row.parameter->getValue(), row.parameter->getDefaultValue());
             EXPECT_FLOAT_EQ (row.parameter->getValue(), (float) knob.getValue());
             EXPECT_TRUE (processor->presets.presetModified);
-            EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+            EXPECT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
         }
 }
 
@@ -151,7 +154,7 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
     const auto clearMark = [&]
     {
         processor->presets.presetModified = false;
-        e.presetMenu.setPresetModified (false);
+        e.presetBar.presetMenu.setPresetModified (false);
     };
 
     // Footswitch: on only from exactly 0; a change of the sound.
@@ -161,12 +164,12 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
         processor->powerParam->setValueNotifyingHost (row.before);
         clearMark();
         HostRecorder host (*processor);
-        e.footswitch.triggerClick();
+        e.pedal.footswitch.triggerClick();
         pump (20);
         EXPECT_EQ (processor->powerParam->getValue(), row.after) << row.before;
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->powerParam) });
         EXPECT_TRUE (processor->presets.presetModified);
-        EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+        EXPECT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
     }
 
     // HQ follows the button's toggle state after the click; quality is no change of the preset.
@@ -174,27 +177,27 @@ TEST_F (EditorTest, FootswitchHqAndCircuitMenuWriteInsideGesturesAndMarkTheSound
     for (const auto on : { true, false })
     {
         HostRecorder host (*processor);
-        e.hqButton->triggerClick();
+        e.presetBar.hqButton->triggerClick();
         pump (20);
-        EXPECT_EQ (e.hqButton->getToggleState(), on);
+        EXPECT_EQ (e.presetBar.hqButton->getToggleState(), on);
         EXPECT_EQ (processor->hqParam->getValue(), on ? 1.0f : 0.0f);
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->hqParam) });
     }
     EXPECT_FALSE (processor->presets.presetModified);
 
     // Circuit menu: item id = type + 1, in the order Default, Fat, Hot; a change of the sound.
-    ASSERT_EQ (e.circuitMenu.getNumItems(), 3);
+    ASSERT_EQ (e.bottomStrip.circuitMenu.getNumItems(), 3);
     const std::pair<const char*, int> items[] = { { "Default", 1 }, { "Fat", 3 }, { "Hot", 2 } };
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ (e.circuitMenu.getItemText (i), items[i].first);
-        EXPECT_EQ (e.circuitMenu.getItemId (i), items[i].second);
+        EXPECT_EQ (e.bottomStrip.circuitMenu.getItemText (i), items[i].first);
+        EXPECT_EQ (e.bottomStrip.circuitMenu.getItemId (i), items[i].second);
     }
     for (const auto& [text, id] : { items[1], items[2], items[0] })
     {
         clearMark();
         HostRecorder host (*processor);
-        e.circuitMenu.setSelectedId (id, juce::sendNotificationSync);
+        e.bottomStrip.circuitMenu.setSelectedId (id, juce::sendNotificationSync);
         EXPECT_EQ (processor->circuitTypeParam->getRealValue(), (float) (id - 1)) << text;
         expectOneGesturePerWrite (host, { indexOf (*processor, processor->circuitTypeParam) });
         EXPECT_TRUE (processor->presets.presetModified) << text;
@@ -206,7 +209,7 @@ TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
     auto& e = openEditor();
     processor->hqParam->setValueNotifyingHost (1.0f);
     processor->powerParam->setValueNotifyingHost (1.0f);
-    e.randomiser.setSeed ((juce::int64) 1234);
+    e.presetBar.randomiser.setSeed ((juce::int64) 1234);
 
     juce::Array<int> randomised;
     for (auto* parameter : processor->getParameters())
@@ -220,7 +223,7 @@ TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
         processor->presets.presetModified = false;
         const auto gainBefore = processor->gainParam->getValue();
         HostRecorder host (*processor);
-        e.randButton->triggerClick();
+        e.presetBar.randButton->triggerClick();
         pump (5);
 
         // Every circuit the menu offers, and only those: the menu never goes blank.
@@ -228,15 +231,15 @@ TEST_F (EditorTest, RandomiseDrawsTheSoundAndLeavesPowerAndHq)
         EXPECT_TRUE (type == 0.0f || type == 1.0f || type == 2.0f) << type;
         typesSeen.insert ((int) type);
         pump (60);
-        EXPECT_NE (e.circuitMenu.getSelectedId(), 0);
-        EXPECT_EQ (e.circuitMenu.getSelectedId(), (int) type + 1);
+        EXPECT_NE (e.bottomStrip.circuitMenu.getSelectedId(), 0);
+        EXPECT_EQ (e.bottomStrip.circuitMenu.getSelectedId(), (int) type + 1);
 
         EXPECT_EQ (processor->powerParam->getValue(), 1.0f);
         EXPECT_EQ (processor->hqParam->getValue(), 1.0f);
         EXPECT_NE (processor->gainParam->getValue(), gainBefore);
         expectOneGesturePerWrite (host, randomised);
         EXPECT_TRUE (processor->presets.presetModified);
-        EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+        EXPECT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
     }
     EXPECT_EQ (typesSeen.size(), 3u);
 }
@@ -251,23 +254,23 @@ TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
     processor->mixParam->setValueNotifyingHost (0.125f);
     processor->hqParam->setValueNotifyingHost (0.5f);
     pump();
-    EXPECT_DOUBLE_EQ (e.gainSlider->getValue(), 0.25);
-    EXPECT_DOUBLE_EQ (e.mixKnob->getValue(), 0.125);
-    EXPECT_TRUE (e.hqButton->getToggleState());
+    EXPECT_DOUBLE_EQ (e.pedal.gainSlider->getValue(), 0.25);
+    EXPECT_DOUBLE_EQ (e.bottomStrip.mixKnob->getValue(), 0.125);
+    EXPECT_TRUE (e.presetBar.hqButton->getToggleState());
     // HQ reads as the sound plays it: on for any value but 0.
     processor->hqParam->setValueNotifyingHost (0.01f);
     pump();
-    EXPECT_TRUE (e.hqButton->getToggleState());
+    EXPECT_TRUE (e.presetBar.hqButton->getToggleState());
     processor->hqParam->setValueNotifyingHost (0.0f);
     pump();
-    EXPECT_FALSE (e.hqButton->getToggleState());
+    EXPECT_FALSE (e.presetBar.hqButton->getToggleState());
 
     // The LED shows Power as it is (its frames are probed in the painting tests).
     for (const auto power : { 0.0f, 0.3f, 0.999f, 1.0f })
     {
         processor->powerParam->setValueNotifyingHost (power);
         pump();
-        EXPECT_EQ (e.powerLed->getValue(), (double) power);
+        EXPECT_EQ (e.pedal.powerLed->getValue(), (double) power);
     }
 
     // The circuit menu follows the parameter on the message thread, with no block run (a project
@@ -279,8 +282,8 @@ TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
     {
         setParameterRealValue (*processor->circuitTypeParam, row.type);
         pump();
-        EXPECT_EQ (e.circuitMenu.getSelectedId(), row.shownId) << row.type;
-        EXPECT_EQ (e.circuitMenu.getText(), row.text);
+        EXPECT_EQ (e.bottomStrip.circuitMenu.getSelectedId(), row.shownId) << row.type;
+        EXPECT_EQ (e.bottomStrip.circuitMenu.getText(), row.text);
     }
 
     // A restored project shows its circuit at once, in a window opened before any block.
@@ -292,7 +295,7 @@ TEST_F (EditorTest, TheTimerBringsTheProcessorBackToTheControls)
         editor.reset();
         processor = std::make_unique<BrimlowProcessor>();
         processor->setStateInformation (state.getData(), (int) state.getSize());
-        EXPECT_EQ (openEditor().circuitMenu.getText(), "Fat");
+        EXPECT_EQ (openEditor().bottomStrip.circuitMenu.getText(), "Fat");
     }
 }
 
@@ -303,35 +306,35 @@ TEST_F (EditorTest, CaptionsShowTheValueWhileAKnobIsTurned)
     // Automation moves the knob but leaves the caption.
     processor->inputGainParam->setValueNotifyingHost (0.375f);
     pump();
-    EXPECT_DOUBLE_EQ (e.inputGainKnob->getValue(), 0.375);
-    EXPECT_EQ (e.inLabel.getText(), "IN");
+    EXPECT_DOUBLE_EQ (e.bottomStrip.inputGainKnob->getValue(), 0.375);
+    EXPECT_EQ (e.bottomStrip.inLabel.getText(), "IN");
 
     // While the button is held on the knob the caption shows the value, however long (the
     // knob asks its seam whether a button is held; synthetic events hold no real mouse).
     bool held = false;
-    e.inputGainKnob->isButtonHeldOn = [&held] (const juce::Component&) { return held; };
+    e.bottomStrip.inputGainKnob->isButtonHeldOn = [&held] (const juce::Component&) { return held; };
     juce::String whileHeld;
-    Mouse::drag (*e.inputGainKnob, 0.0f, [&]
+    Mouse::drag (*e.bottomStrip.inputGainKnob, 0.0f, [&]
     {
         held = true;
         pump (700);
-        whileHeld = e.inLabel.getText();
+        whileHeld = e.bottomStrip.inLabel.getText();
         held = false;
     });
     EXPECT_EQ (whileHeld, processor->inputGainParam->getText (processor->inputGainParam->getValue(), 2));
     EXPECT_EQ (whileHeld, "-6.0 dB");
     pump (450);
-    EXPECT_EQ (e.inLabel.getText(), "IN");
+    EXPECT_EQ (e.bottomStrip.inLabel.getText(), "IN");
 
     // A short press: the value stays until about 300 ms after the press, then the name returns.
-    Mouse::drag (*e.inputGainKnob, 0.0f);
+    Mouse::drag (*e.bottomStrip.inputGainKnob, 0.0f);
     pump (100);
-    EXPECT_EQ (e.inLabel.getText(), "-6.0 dB");
+    EXPECT_EQ (e.bottomStrip.inLabel.getText(), "-6.0 dB");
     pump (450);
-    EXPECT_EQ (e.inLabel.getText(), "IN");
-    EXPECT_EQ (e.outLabel.getText(), "OUT");
-    EXPECT_EQ (e.mixLabel.getText(), "MIX");
-    EXPECT_EQ (e.gateLabel.getText(), "GATE");
+    EXPECT_EQ (e.bottomStrip.inLabel.getText(), "IN");
+    EXPECT_EQ (e.bottomStrip.outLabel.getText(), "OUT");
+    EXPECT_EQ (e.bottomStrip.mixLabel.getText(), "MIX");
+    EXPECT_EQ (e.bottomStrip.gateLabel.getText(), "GATE");
 }
 
 // Resting the pointer on any of the seven knobs shows its value in a bubble drawn by the
@@ -342,14 +345,7 @@ TEST_F (EditorTest, EveryKnobShowsItsValueBubbleOnHover)
     processor->mixParam->setValueNotifyingHost (0.25f);
     pump();
 
-    struct Row { juce::Slider* knob; PedalParameter* parameter; };
-    const Row rows[] = {
-        { e.gainSlider.get(), processor->gainParam },           { e.toneSlider.get(), processor->toneParam },
-        { e.volumeSlider.get(), processor->volumeParam },       { e.inputGainKnob.get(), processor->inputGainParam },
-        { e.outputGainKnob.get(), processor->outputGainParam }, { e.mixKnob.get(), processor->mixParam },
-        { e.gateKnob.get(), processor->noiseGateParam },
-    };
-    for (const auto& row : rows)
+    for (const auto& row : everyKnob (e, *processor))
     {
         SCOPED_TRACE (row.knob->getName() + " " + row.parameter->getName (20));
         const auto centre = row.knob->getLocalBounds().getCentre().toFloat();
@@ -363,7 +359,7 @@ TEST_F (EditorTest, EveryKnobShowsItsValueBubbleOnHover)
         ASSERT_NE (bubble, nullptr);
         EXPECT_EQ (static_cast<ValueBubble::Display*> (bubble)->text, row.parameter->getText (row.parameter->getValue(), 2));
         EXPECT_EQ (&bubble->getLookAndFeel(), e.pluginLaf.get());
-        EXPECT_LT (bubble->getBounds().getCentreY(), row.knob->getY()); // above the knob
+        EXPECT_LT (bubble->getBounds().getCentreY(), boundsInEditor (e, *row.knob).getY()); // above the knob
 
         row.knob->mouseExit (Mouse::event (*row.knob, centre.translated (100.0f, 0.0f), centre, {}));
         for (auto* child : e.getChildren())

@@ -54,9 +54,9 @@ TEST_F (EditorTest, ClicksTakeNoKeyboardFocusAndKeysPassThroughToTheHost)
     walk (e);
 
     const std::pair<const char*, juce::Component*> controls[] = {
-        { "gain knob", e.gainSlider.get() }, { "mix knob", e.mixKnob.get() }, { "footswitch", &e.footswitch },
-        { "randomise", e.randButton.get() }, { "HQ", e.hqButton.get() }, { "delete", e.delButton.get() },
-        { "next", e.nextButton.get() },      { "LED", e.powerLed.get() },  { "artwork", &e.pedalArtwork },
+        { "gain knob", e.pedal.gainSlider.get() }, { "mix knob", e.bottomStrip.mixKnob.get() }, { "footswitch", &e.pedal.footswitch },
+        { "randomise", e.presetBar.randButton.get() }, { "HQ", e.presetBar.hqButton.get() }, { "delete", e.presetBar.delButton.get() },
+        { "next", e.presetBar.nextButton.get() },      { "LED", e.pedal.powerLed.get() },  { "artwork", &e.pedal.artwork },
     };
     const juce::KeyPress keys[] = {
         juce::KeyPress (juce::KeyPress::upKey),     juce::KeyPress (juce::KeyPress::downKey),
@@ -74,13 +74,13 @@ TEST_F (EditorTest, ClicksTakeNoKeyboardFocusAndKeysPassThroughToTheHost)
             << juce::Component::getCurrentlyFocusedComponent()->getName();
 
         const auto before = parameterValues (*processor);
-        const auto presetShown = e.presetMenu.getText();
+        const auto presetShown = e.presetBar.presetMenu.getText();
         const auto asked = dialogs->asked.size();
         for (const auto& key : keys)
             EXPECT_FALSE (peer->handleKeyPress (key)) << key.getTextDescription();
         pump (60);
         EXPECT_EQ (parameterValues (*processor), before);
-        EXPECT_EQ (e.presetMenu.getText(), presetShown);
+        EXPECT_EQ (e.presetBar.presetMenu.getText(), presetShown);
         EXPECT_EQ (dialogs->asked.size(), asked); // Return re-fires no button
     }
 

@@ -1,6 +1,7 @@
 // Pictures of the editor for people to look at (scripts/screenshots.sh):
 //   editor_snapshot render <folder>       the editor at the three menu sizes and at 1000 x 600
-//                                         (off the design ratio), and the About
+//                                         (off the design ratio), the preset menu open at
+//                                         Small and at the default size, and the About
 //                                         overlay and the Settings window at 700 x 600, as PNGs
 //   editor_snapshot grab-screen <file>    the whole X screen ($DISPLAY), as a PNG
 
@@ -78,6 +79,29 @@ int render (const juce::File& folder)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
         const auto file = folder.getChildFile ("editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
         if (! writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), file))
+            return 1;
+        std::cout << file.getFullPathName() << "\n";
+    }
+
+    // The preset menu open with its first folder's sub-menu, at Small and at the default size.
+    // Looked at as the menus open: their timers close them in a process without a focused window.
+    for (const auto& [w, h] : { std::pair { 467, 400 }, std::pair { 700, 600 } })
+    {
+        editor.setSize (w, h);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        editor.presetBar.presetMenu.showPopup();
+        for (auto* child : editor.getChildren())
+            if (child->getName() == "menu")
+            {
+                child->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+                child->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+                break;
+            }
+        const auto file = folder.getChildFile ("preset-menu-" + juce::String (w) + "x" + juce::String (h) + ".png");
+        const auto written = writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), file);
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        if (! written)
             return 1;
         std::cout << file.getFullPathName() << "\n";
     }

@@ -166,6 +166,12 @@ struct Mouse
     }
 };
 
+// Where a part of the window lies, in editor coordinates (the parts sit in the window's sections).
+inline juce::Rectangle<int> boundsInEditor (juce::Component& editor, const juce::Component& part)
+{
+    return editor.getLocalArea (part.getParentComponent(), part.getBounds());
+}
+
 // A pixel of the editor as it is drawn, in editor coordinates.
 inline juce::Colour pixelAt (juce::Component& c, int x, int y)
 {

@@ -16,19 +16,19 @@ std::vector<std::pair<juce::Component*, juce::Rectangle<int> Layout::*>> placedC
 {
     return {
         { &e.aboutOverlay, &Layout::aboutOverlay },       { &e.logoMenu, &Layout::logoMenu },
-        { &e.presetMenu, &Layout::presetMenu },           { e.prevButton.get(), &Layout::prevButton },
-        { e.nextButton.get(), &Layout::nextButton },      { e.saveButton.get(), &Layout::saveButton },
-        { e.delButton.get(), &Layout::delButton },        { e.resetButton.get(), &Layout::resetButton },
-        { e.randButton.get(), &Layout::randButton },      { e.hqButton.get(), &Layout::hqButton },
-        { e.newsFeed.get(), &Layout::newsFeed },          { &e.pluginVersion, &Layout::pluginVersion },
-        { &e.pedalArtwork, &Layout::pedalArtwork },       { e.gainSlider.get(), &Layout::gainSlider },
-        { e.toneSlider.get(), &Layout::toneSlider },      { e.volumeSlider.get(), &Layout::volumeSlider },
-        { e.powerLed.get(), &Layout::powerLed },          { &e.footswitch, &Layout::footswitch },
-        { &e.typeLabel, &Layout::typeLabel },             { &e.circuitMenu, &Layout::circuitMenu },
-        { &e.gateLabel, &Layout::gateLabel },             { e.gateKnob.get(), &Layout::gateKnob },
-        { &e.inLabel, &Layout::inLabel },                 { e.inputGainKnob.get(), &Layout::inputGainKnob },
-        { &e.outLabel, &Layout::outLabel },               { e.outputGainKnob.get(), &Layout::outputGainKnob },
-        { &e.mixLabel, &Layout::mixLabel },               { e.mixKnob.get(), &Layout::mixKnob },
+        { &e.presetBar.presetMenu, &Layout::presetMenu },           { e.presetBar.prevButton.get(), &Layout::prevButton },
+        { e.presetBar.nextButton.get(), &Layout::nextButton },      { e.presetBar.saveButton.get(), &Layout::saveButton },
+        { e.presetBar.delButton.get(), &Layout::delButton },        { e.presetBar.resetButton.get(), &Layout::resetButton },
+        { e.presetBar.randButton.get(), &Layout::randButton },      { e.presetBar.hqButton.get(), &Layout::hqButton },
+        { e.newsFeed.get(), &Layout::newsFeed },          { &e.presetBar.pluginVersion, &Layout::pluginVersion },
+        { &e.pedal.artwork, &Layout::pedalArtwork },       { e.pedal.gainSlider.get(), &Layout::gainSlider },
+        { e.pedal.toneSlider.get(), &Layout::toneSlider },      { e.pedal.volumeSlider.get(), &Layout::volumeSlider },
+        { e.pedal.powerLed.get(), &Layout::powerLed },          { &e.pedal.footswitch, &Layout::footswitch },
+        { &e.bottomStrip.typeLabel, &Layout::typeLabel },             { &e.bottomStrip.circuitMenu, &Layout::circuitMenu },
+        { &e.bottomStrip.gateLabel, &Layout::gateLabel },             { e.bottomStrip.gateKnob.get(), &Layout::gateKnob },
+        { &e.bottomStrip.inLabel, &Layout::inLabel },                 { e.bottomStrip.inputGainKnob.get(), &Layout::inputGainKnob },
+        { &e.bottomStrip.outLabel, &Layout::outLabel },               { e.bottomStrip.outputGainKnob.get(), &Layout::outputGainKnob },
+        { &e.bottomStrip.mixLabel, &Layout::mixLabel },               { e.bottomStrip.mixKnob.get(), &Layout::mixKnob },
         { e.resizeCorner.get(), &Layout::resizeCorner },
     };
 }
@@ -45,29 +45,38 @@ TEST_F (EditorTest, BuildsThePedalInStackingOrder)
     EXPECT_EQ (e.getWidth(), 700);
     EXPECT_EQ (e.getHeight(), 600);
 
-    // Back to front.
-    const std::vector<juce::Component*> expected = {
-        &e.logoMenu, &e.presetMenu, e.prevButton.get(), e.nextButton.get(), e.saveButton.get(), e.delButton.get(),
-        e.randButton.get(), e.resetButton.get(), e.hqButton.get(), &e.pluginVersion, e.newsFeed.get(),
-        &e.pedalArtwork, e.gainSlider.get(), e.toneSlider.get(), e.volumeSlider.get(), e.powerLed.get(),
-        &e.footswitch, &e.inLabel, e.inputGainKnob.get(), &e.outLabel, e.outputGainKnob.get(), &e.mixLabel,
-        e.mixKnob.get(), &e.gateLabel, e.gateKnob.get(), &e.typeLabel, &e.circuitMenu, &e.aboutOverlay,
-        e.resizeCorner.get(),
+    // Back to front: the window's sections, then each section's parts.
+    const auto childrenOf = [] (juce::Component& c)
+    {
+        std::vector<juce::Component*> children;
+        for (auto* child : c.getChildren())
+            children.push_back (child);
+        return children;
     };
-    std::vector<juce::Component*> actual;
-    for (auto* child : e.getChildren())
-        actual.push_back (child);
-    EXPECT_EQ (actual, expected);
+    EXPECT_EQ (childrenOf (e), (std::vector<juce::Component*> { &e.logoMenu, &e.presetBar, e.newsFeed.get(), &e.pedal,
+                                                                &e.bottomStrip, &e.aboutOverlay, e.resizeCorner.get() }));
+    EXPECT_EQ (childrenOf (e.presetBar),
+               (std::vector<juce::Component*> { &e.presetBar.presetMenu, e.presetBar.prevButton.get(), e.presetBar.nextButton.get(),
+                                                e.presetBar.saveButton.get(), e.presetBar.delButton.get(), e.presetBar.randButton.get(),
+                                                e.presetBar.resetButton.get(), e.presetBar.hqButton.get(), &e.presetBar.pluginVersion }));
+    EXPECT_EQ (childrenOf (e.pedal),
+               (std::vector<juce::Component*> { &e.pedal.artwork, e.pedal.gainSlider.get(), e.pedal.toneSlider.get(),
+                                                e.pedal.volumeSlider.get(), e.pedal.powerLed.get(), &e.pedal.footswitch }));
+    EXPECT_EQ (childrenOf (e.bottomStrip),
+               (std::vector<juce::Component*> { &e.bottomStrip.inLabel, e.bottomStrip.inputGainKnob.get(), &e.bottomStrip.outLabel,
+                                                e.bottomStrip.outputGainKnob.get(), &e.bottomStrip.mixLabel, e.bottomStrip.mixKnob.get(),
+                                                &e.bottomStrip.gateLabel, e.bottomStrip.gateKnob.get(), &e.bottomStrip.typeLabel,
+                                                &e.bottomStrip.circuitMenu }));
 
     // Names the look-and-feel chooses fonts by, and the texts of the window.
-    EXPECT_EQ (e.presetMenu.getName(), "presetMenu");
-    EXPECT_EQ (e.circuitMenu.getName(), "circuitMenu");
-    EXPECT_EQ (e.pluginVersion.getName(), "pluginVersion");
-    EXPECT_EQ (e.pedalArtwork.getName(), "Plugin BG");
-    EXPECT_EQ (e.gainSlider->getName(), "gainSlider");
-    EXPECT_EQ (e.pluginVersion.getText(), "v1.0.1");
-    EXPECT_EQ (e.hqButton->getButtonText(), "HQ");
-    EXPECT_EQ (e.prevButton->getButtonText(), juce::String::charToString (0xf0d9));
+    EXPECT_EQ (e.presetBar.presetMenu.getName(), "presetMenu");
+    EXPECT_EQ (e.bottomStrip.circuitMenu.getName(), "circuitMenu");
+    EXPECT_EQ (e.presetBar.pluginVersion.getName(), "pluginVersion");
+    EXPECT_EQ (e.pedal.artwork.getName(), "Plugin BG");
+    EXPECT_EQ (e.pedal.gainSlider->getName(), "gainSlider");
+    EXPECT_EQ (e.presetBar.pluginVersion.getText(), "v1.0.1");
+    EXPECT_EQ (e.presetBar.hqButton->getButtonText(), "HQ");
+    EXPECT_EQ (e.presetBar.prevButton->getButtonText(), juce::String::charToString (0xf0d9));
     EXPECT_EQ (e.logoMenu.getText(), "");
     EXPECT_FALSE (e.aboutOverlay.isVisible());
     EXPECT_EQ (e.resizeCorner->getAlpha(), brimlow::ResizeCorner::restingAlpha); // found without hovering
@@ -100,9 +109,9 @@ TEST_F (EditorTest, TheSizeMenuGivesExactSizesAndEveryChildFollows)
 
         const auto layout = brimlow::computeEditorLayout (row.width, row.height);
         for (auto [child, entry] : placedChildren (e))
-            EXPECT_EQ (child->getBounds(), layout.*entry) << child->getName() << " at " << row.width;
+            EXPECT_EQ (boundsInEditor (e, *child), layout.*entry) << child->getName() << " at " << row.width;
 
-        EXPECT_FLOAT_EQ (e.inLabel.getFont().getHeight(), row.captionHeight);
+        EXPECT_FLOAT_EQ (e.bottomStrip.inLabel.getFont().getHeight(), row.captionHeight);
         EXPECT_FLOAT_EQ (e.pluginLaf->scale, (float) row.height / 600.0f);
 
         // The selection goes back to none, so the same item can be chosen again.
@@ -201,22 +210,22 @@ TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
     // Without an "00 - INIT" preset the window starts on position 1 without loading it; next
     // wraps to the first preset and loads it.
     auto& e = openEditor();
-    ASSERT_EQ (e.presetMenu.getText(), "2 - Crunch");
-    e.nextButton->triggerClick();
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "2 - Crunch");
+    e.presetBar.nextButton->triggerClick();
     pump (50);
-    ASSERT_EQ (e.presetMenu.getText(), "1 - Clean");
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "1 - Clean");
     ASSERT_FLOAT_EQ (processor->gainParam->getValue(), 0.1f);
 
-    Mouse::drag (*e.gainSlider, -20.0f);
+    Mouse::drag (*e.pedal.gainSlider, -20.0f);
     pump (20);
     e.logoMenu.setSelectedId (brimlow::logoMenu::sizeBig, juce::sendNotificationSync);
-    ASSERT_EQ (e.presetMenu.getText(), "1 - Clean*");
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "1 - Clean*");
 
     auto& reopened = openEditor();
     pump (50);
     EXPECT_EQ (reopened.getWidth(), 1050);
     EXPECT_EQ (reopened.getHeight(), 900);
-    EXPECT_EQ (reopened.presetMenu.getText(), "1 - Clean*");
+    EXPECT_EQ (reopened.presetBar.presetMenu.getText(), "1 - Clean*");
     EXPECT_EQ (reopened.getShownPresetName(), "1 - Clean");
 
     // The project saved and opened again in a new instance (or the app restarted): the sound
@@ -228,7 +237,7 @@ TEST_F (EditorTest, ReopeningKeepsSizePresetNameAndModifiedMark)
     processor->setStateInformation (state.getData(), (int) state.getSize());
     auto& restored = openEditor();
     pump (50);
-    EXPECT_EQ (restored.presetMenu.getText(), "1 - Clean*");
+    EXPECT_EQ (restored.presetBar.presetMenu.getText(), "1 - Clean*");
 }
 
 TEST_F (EditorTest, ClosingWhileADialogIsOpenLeavesTheAnswerHarmless)
@@ -242,7 +251,7 @@ TEST_F (EditorTest, ClosingWhileADialogIsOpenLeavesTheAnswerHarmless)
     for (auto which : { 0, 1, 2 })
     {
         auto& e = openEditor();
-        auto* button = which == 0 ? e.delButton.get() : which == 1 ? e.resetButton.get() : e.saveButton.get();
+        auto* button = which == 0 ? e.presetBar.delButton.get() : which == 1 ? e.presetBar.resetButton.get() : e.presetBar.saveButton.get();
         button->triggerClick();
         pump (20);
         ASSERT_EQ (dialogs->asked.size(), 1);
@@ -264,8 +273,8 @@ TEST_F (EditorTest, TearsDownWhileBubblesAndHoldsAreActive)
     for (int round = 0; round < 3; ++round)
     {
         auto& e = openEditor();
-        Mouse::drag (*e.gainSlider, -10.0f);   // leaves a value bubble with a pending hide
-        Mouse::drag (*e.mixKnob, 10.0f);       // leaves a caption hold with a running timer
+        Mouse::drag (*e.pedal.gainSlider, -10.0f);   // leaves a value bubble with a pending hide
+        Mouse::drag (*e.bottomStrip.mixKnob, 10.0f);       // leaves a caption hold with a running timer
         e.logoMenu.setSelectedId (brimlow::logoMenu::sizeDefault, juce::sendNotificationSync);  // async reset pending
         editor.reset();
         pump (20);

@@ -57,7 +57,7 @@ TEST_F (EditorTest, PaintsADarkCaseTheLogoAndThePedal)
 TEST_F (EditorTest, TheLedLightsOnlyAtFullPower)
 {
     auto& e = openEditor();
-    const auto centre = e.powerLed->getBounds().getCentre();
+    const auto centre = boundsInEditor (e, *e.pedal.powerLed).getCentre();
 
     for (const auto power : { 0.0f, 0.3f, 0.999f, 1.0f })
     {
@@ -77,15 +77,15 @@ TEST_F (EditorTest, HqTextIsHalfTransparentWhenOffAndColourKnobsFillWithTheValue
 
     processor->hqParam->setValueNotifyingHost (0.0f);
     pump();
-    const auto off = brightest (snapshotOf (e), e.hqButton->getBounds());
+    const auto off = brightest (snapshotOf (e), boundsInEditor (e, *e.presetBar.hqButton));
     processor->hqParam->setValueNotifyingHost (1.0f);
     pump();
-    const auto on = brightest (snapshotOf (e), e.hqButton->getBounds());
+    const auto on = brightest (snapshotOf (e), boundsInEditor (e, *e.presetBar.hqButton));
     EXPECT_GT (on, 0.85f);
     EXPECT_LT (off, on - 0.15f);
 
     // The colour knob's centre: the dark disc at 0, cream at 1.
-    const auto centre = e.mixKnob->getBounds().getCentre();
+    const auto centre = boundsInEditor (e, *e.bottomStrip.mixKnob).getCentre();
     processor->mixParam->setValueNotifyingHost (0.0f);
     pump();
     const auto empty = pixelAt (e, centre.x, centre.y);
@@ -105,7 +105,7 @@ TEST_F (EditorTest, OpaqueKnobsShowTheCaseAndPedalBehindThem)
         auto& e = openEditor();
         e.setSize (w, h);
         SCOPED_TRACE (std::to_string (w));
-        for (auto* knob : { e.gainSlider.get(), e.toneSlider.get(), e.volumeSlider.get() })
+        for (auto* knob : { e.pedal.gainSlider.get(), e.pedal.toneSlider.get(), e.pedal.volumeSlider.get() })
         {
             EXPECT_TRUE (knob->isOpaque());
             const auto withKnob = snapshotOf (e);
@@ -113,7 +113,7 @@ TEST_F (EditorTest, OpaqueKnobsShowTheCaseAndPedalBehindThem)
             const auto without = snapshotOf (e);
             knob->setVisible (true);
 
-            const auto b = knob->getBounds();
+            const auto b = boundsInEditor (e, *knob);
             for (const auto& p : { b.getTopLeft(), b.getTopRight().translated (-1, 0), b.getBottomLeft().translated (0, -1) })
                 EXPECT_EQ (withKnob.getPixelAt (p.x, p.y), without.getPixelAt (p.x, p.y)) << p.toString();
             EXPECT_NE (withKnob.getPixelAt (b.getCentreX(), b.getCentreY()), without.getPixelAt (b.getCentreX(), b.getCentreY()));

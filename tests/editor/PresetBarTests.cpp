@@ -33,19 +33,19 @@ protected:
 TEST_F (PresetBar, PreviousAndNextWrapAndLoad)
 {
     auto& e = openEditor();
-    ASSERT_EQ (e.presetMenu.getText(), "2 - Crunch"); // no "00 - INIT": position 1, not loaded
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "2 - Crunch"); // no "00 - INIT": position 1, not loaded
 
     struct Step { juce::Button* button; const char* shown; float gain; };
     const Step steps[] = {
-        { e.nextButton.get(), "3 - Lead", 0.3f },
-        { e.nextButton.get(), "1 - Clean", 0.1f },   // wraps from the last to the first
-        { e.prevButton.get(), "3 - Lead", 0.3f },    // and back
-        { e.prevButton.get(), "2 - Crunch", 0.2f },
+        { e.presetBar.nextButton.get(), "3 - Lead", 0.3f },
+        { e.presetBar.nextButton.get(), "1 - Clean", 0.1f },   // wraps from the last to the first
+        { e.presetBar.prevButton.get(), "3 - Lead", 0.3f },    // and back
+        { e.presetBar.prevButton.get(), "2 - Crunch", 0.2f },
     };
     for (const auto& step : steps)
     {
         click (*step.button);
-        EXPECT_EQ (e.presetMenu.getText(), step.shown);
+        EXPECT_EQ (e.presetBar.presetMenu.getText(), step.shown);
         EXPECT_EQ (e.getShownPresetName(), step.shown);
         EXPECT_FLOAT_EQ (gain(), step.gain) << step.shown;
     }
@@ -58,27 +58,27 @@ TEST_F (PresetBar, ARenamedFileShowsItsFileName)
 {
     writePreset (folder().getChildFile ("4 - Renamed.aup"), { { "presetName", "Old Name" }, { "Gain", "0.4" } });
     auto& e = openEditor();
-    click (*e.prevButton); // from position 1 to the first
-    click (*e.prevButton); // wraps to the last: "4 - Renamed"
-    EXPECT_EQ (e.presetMenu.getText(), "4 - Renamed");
+    click (*e.presetBar.prevButton); // from position 1 to the first
+    click (*e.presetBar.prevButton); // wraps to the last: "4 - Renamed"
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "4 - Renamed");
     EXPECT_EQ (e.getShownPresetName(), "4 - Renamed");
     EXPECT_FLOAT_EQ (gain(), 0.4f);
     EXPECT_EQ (processor->presets.presetName, "4 - Renamed");
 
     auto& reopened = openEditor();
     pump (30);
-    EXPECT_EQ (reopened.presetMenu.getText(), "4 - Renamed");
+    EXPECT_EQ (reopened.presetBar.presetMenu.getText(), "4 - Renamed");
 }
 
 TEST_F (PresetBar, SaveAsksForAFileThenWritesAndShowsIt)
 {
     auto& e = openEditor();
-    Mouse::drag (*e.gainSlider, -30.0f);
+    Mouse::drag (*e.pedal.gainSlider, -30.0f);
     pump (20);
     const auto turnedGain = gain();
-    ASSERT_TRUE (e.presetMenu.getText().endsWith ("*"));
+    ASSERT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
 
-    click (*e.saveButton);
+    click (*e.presetBar.saveButton);
     ASSERT_EQ (dialogs->asked.size(), 1);
     EXPECT_TRUE (dialogs->asked[0].startsWith ("save:Save Preset|")) << dialogs->asked[0];
     EXPECT_TRUE (dialogs->asked[0].endsWith ("|*.aup"));
@@ -86,15 +86,15 @@ TEST_F (PresetBar, SaveAsksForAFileThenWritesAndShowsIt)
     // Cancel changes nothing.
     dialogs->chosen (juce::File());
     pump (30);
-    EXPECT_TRUE (e.presetMenu.getText().endsWith ("*"));
+    EXPECT_TRUE (e.presetBar.presetMenu.getText().endsWith ("*"));
 
-    click (*e.saveButton);
+    click (*e.presetBar.saveButton);
     const auto target = folder().getChildFile ("4 - Mine.aup");
     dialogs->chosen (target);
     pump (30);
 
     EXPECT_TRUE (target.existsAsFile());
-    EXPECT_EQ (e.presetMenu.getText(), "4 - Mine");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "4 - Mine");
     EXPECT_FALSE (processor->presets.presetModified);
     EXPECT_FLOAT_EQ (gain(), turnedGain);
 
@@ -106,41 +106,41 @@ TEST_F (PresetBar, SaveAsksForAFileThenWritesAndShowsIt)
 TEST_F (PresetBar, DeleteAndRevertAskFirstAndCancelKeepsEverything)
 {
     auto& e = openEditor();
-    click (*e.nextButton); // "3 - Lead", loaded
-    ASSERT_EQ (e.presetMenu.getText(), "3 - Lead");
+    click (*e.presetBar.nextButton); // "3 - Lead", loaded
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "3 - Lead");
 
     // Revert: Cancel keeps the turned knob; OK reloads the file and clears the mark.
-    Mouse::drag (*e.gainSlider, -30.0f);
+    Mouse::drag (*e.pedal.gainSlider, -30.0f);
     pump (20);
     ASSERT_NE (gain(), 0.3f);
-    click (*e.resetButton);
+    click (*e.presetBar.resetButton);
     ASSERT_EQ (dialogs->asked.size(), 1);
     EXPECT_TRUE (dialogs->asked[0].startsWith ("box:")) << dialogs->asked[0];
     dialogs->answered (false);
     pump (30);
     EXPECT_NE (gain(), 0.3f);
-    EXPECT_EQ (e.presetMenu.getText(), "3 - Lead*");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "3 - Lead*");
 
-    click (*e.resetButton);
+    click (*e.presetBar.resetButton);
     dialogs->answered (true);
     pump (30);
     EXPECT_FLOAT_EQ (gain(), 0.3f);
-    EXPECT_EQ (e.presetMenu.getText(), "3 - Lead");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "3 - Lead");
     EXPECT_FALSE (processor->presets.presetModified);
 
     // Delete: the box names the preset; Cancel keeps the file; OK deletes it and shows the
     // previous preset.
-    click (*e.delButton);
+    click (*e.presetBar.delButton);
     EXPECT_EQ (dialogs->asked[dialogs->asked.size() - 1], "box:Delete preset|Do you want to permanently delete 3 - Lead?");
     dialogs->answered (false);
     pump (30);
     EXPECT_TRUE (folder().getChildFile ("3 - Lead.aup").existsAsFile());
 
-    click (*e.delButton);
+    click (*e.presetBar.delButton);
     dialogs->answered (true);
     pump (30);
     EXPECT_FALSE (folder().getChildFile ("3 - Lead.aup").exists());
-    EXPECT_EQ (e.presetMenu.getText(), "2 - Crunch");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "2 - Crunch");
     EXPECT_FLOAT_EQ (gain(), 0.2f);
 }
 
@@ -159,19 +159,19 @@ TEST_F (EditorTest, FactoryPresetsAreNeitherOverwrittenNorDeleted)
     processor = std::make_unique<BrimlowProcessor>();
 
     auto& e = openEditor();
-    e.prevButton->triggerClick(); // "01 - Classic", loaded
+    e.presetBar.prevButton->triggerClick(); // "01 - Classic", loaded
     pump (30);
-    ASSERT_EQ (e.presetMenu.getText(), "01 - Classic");
+    ASSERT_EQ (e.presetBar.presetMenu.getText(), "01 - Classic");
 
-    e.delButton->triggerClick();
+    e.presetBar.delButton->triggerClick();
     pump (30);
     EXPECT_TRUE (dialogs->asked.isEmpty());
     ASSERT_EQ (dialogs->errors.size(), 1);
     EXPECT_EQ (dialogs->errors[0], "Delete preset|\"01 - Classic\" is a factory preset and cannot be deleted.");
     EXPECT_TRUE (factoryPreset.existsAsFile());
 
-    Mouse::drag (*e.gainSlider, -30.0f);
-    e.saveButton->triggerClick();
+    Mouse::drag (*e.pedal.gainSlider, -30.0f);
+    e.presetBar.saveButton->triggerClick();
     pump (30);
     ASSERT_EQ (dialogs->asked.size(), 1);
     EXPECT_EQ (dialogs->asked[0], "save:Save Preset|" + user.getChildFile ("01 - Classic.aup").getFullPathName() + "|*.aup");
@@ -223,8 +223,8 @@ TEST_F (EditorTest, PresetSubMenuOpensAtItsFirstRowsBesideItsParent)
     {
         SCOPED_TRACE (size.toString());
         e.setSize (size.x, size.y);
-        e.presetMenu.currentIndex = (int) std::size (names) - 1; // the folder's last row
-        e.presetMenu.showPopup();
+        e.presetBar.presetMenu.currentIndex = (int) std::size (names) - 1; // the folder's last row
+        e.presetBar.presetMenu.showPopup();
         ASSERT_EQ (openMenus (e).size(), 1u);
         auto& root = *openMenus (e)[0];
         // The sub-menu is placed as it opens; looked at at once, before the menus' timers (which

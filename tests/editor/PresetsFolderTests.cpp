@@ -30,10 +30,10 @@ protected:
     BrimlowEditor& editorWithBLoaded()
     {
         auto& e = openEditor();
-        e.presetMenu.handlePopupResult (2);
+        e.presetBar.presetMenu.handlePopupResult (2);
         pump (30);
         processor->gainParam->setValue (0.7f);
-        e.presetFlows.markModified();
+        e.presetBar.presetFlows.markModified();
         return e;
     }
 
@@ -68,21 +68,21 @@ TEST_F (PresetsFolder, ATreeWithoutThePresetInUseLeavesRevertAndDeleteNothingToA
     writePresetWithGain (other.getChildFile ("Y.aup"), 0.6);
 
     savePresetsFolder (e, other);
-    EXPECT_EQ (e.presetMenu.presetNames, juce::StringArray ({ "X", "Y" }));
-    EXPECT_EQ (e.presetMenu.getText(), "B*");
-    EXPECT_EQ (tickedItem (e.presetMenu), 0);
+    EXPECT_EQ (e.presetBar.presetMenu.presetNames, juce::StringArray ({ "X", "Y" }));
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "B*");
+    EXPECT_EQ (tickedItem (e.presetBar.presetMenu), 0);
 
-    e.presetFlows.deleteCurrentPreset();
-    e.presetFlows.revertCurrentPreset();
+    e.presetBar.presetFlows.deleteCurrentPreset();
+    e.presetBar.presetFlows.revertCurrentPreset();
     pump (30);
     EXPECT_TRUE (dialogs->asked.isEmpty()) << dialogs->asked.joinIntoString ("; ");
     EXPECT_TRUE (other.getChildFile ("Y.aup").existsAsFile());
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.7f);
 
     // The next choice works in the new tree.
-    e.nextButton->triggerClick();
+    e.presetBar.nextButton->triggerClick();
     pump (30);
-    EXPECT_EQ (e.presetMenu.getText(), "X");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "X");
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.5f);
 }
 
@@ -93,16 +93,16 @@ TEST_F (PresetsFolder, ATreeHoldingThePresetInUseTicksItAtItsNewPosition)
     writePresetWithGain (parent.getChildFile ("0 - First.aup"), 0.5);
 
     savePresetsFolder (e, parent);
-    EXPECT_EQ (e.presetMenu.presetNames, juce::StringArray ({ "0 - First", "A", "B", "C" }));
-    EXPECT_EQ (e.presetMenu.currentIndex, 2);
+    EXPECT_EQ (e.presetBar.presetMenu.presetNames, juce::StringArray ({ "0 - First", "A", "B", "C" }));
+    EXPECT_EQ (e.presetBar.presetMenu.currentIndex, 2);
     EXPECT_EQ (processor->presets.storedPresetIndex, 2);
-    EXPECT_EQ (tickedItem (e.presetMenu), 3);
+    EXPECT_EQ (tickedItem (e.presetBar.presetMenu), 3);
 
-    e.presetFlows.revertCurrentPreset();
+    e.presetBar.presetFlows.revertCurrentPreset();
     ASSERT_EQ (dialogs->asked.size(), 1);
     EXPECT_TRUE (dialogs->asked[0].endsWith ("reload the preset B?")) << dialogs->asked[0];
     dialogs->answered (true);
     EXPECT_FLOAT_EQ (processor->gainParam->getValue(), 0.2f);
-    EXPECT_EQ (e.presetMenu.getText(), "B");
+    EXPECT_EQ (e.presetBar.presetMenu.getText(), "B");
 }
 } // namespace brimlow::test
