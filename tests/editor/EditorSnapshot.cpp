@@ -8,6 +8,17 @@
 #include "editor/BrimlowEditor.h"
 #include "windows/SettingsPanel.h"
 
+namespace brimlow::test
+{
+// Down to the menu's first row, right into its sub-menu, as a user's keys would (before Xlib's
+// headers, whose KeyPress macro hides JUCE's class).
+inline void openFirstSubMenu (juce::Component& menuWindow)
+{
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+}
+} // namespace brimlow::test
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -93,8 +104,7 @@ int render (const juce::File& folder)
         for (auto* child : editor.getChildren())
             if (child->getName() == "menu")
             {
-                child->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-                child->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+                openFirstSubMenu (*child);
                 break;
             }
         const auto file = folder.getChildFile ("preset-menu-" + juce::String (w) + "x" + juce::String (h) + ".png");
