@@ -13,6 +13,7 @@
 #include "plugin/BrimlowProcessor.h"
 #include "widgets/PluginLookAndFeel.h"
 #include "widgets/ResizeCorner.h"
+#include "widgets/FittingConstrainer.h"
 #include "windows/AboutOverlay.h"
 #include "windows/SettingsWindow.h"
 
@@ -73,7 +74,7 @@ private:
     void logoMenuChosen (int itemId);
     juce::Image renderBackdrop() const;
 
-    juce::ComponentBoundsConstrainer sizeConstrainer;
+    brimlow::FittingConstrainer sizeConstrainer;
     bool newsDelivered = false, newsReadSaved = false; // the timer's one-shot news duties
 
     EditorLayout layout;                  // of the current size
