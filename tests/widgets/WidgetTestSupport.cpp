@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "support/XErrorTolerance.h"
+
 #include <cstdlib>
 
 namespace brimlow::test
@@ -108,7 +110,14 @@ namespace widgettest
 {
 bool hasWindowManager()
 {
-    return juce::SystemStats::getEnvironmentVariable ("BRIMLOW_WINDOW_MANAGER", {}) == "1";
+    if (juce::SystemStats::getEnvironmentVariable ("BRIMLOW_WINDOW_MANAGER", {}) != "1")
+        return false;
+
+    // The manager may still be interning its atoms when JUCE looks them up at start-up (a slow,
+    // instrumented build loses that race): a window property on a missing atom is then a harmless
+    // BadAtom, which Xlib's default handler would turn into the end of the run.
+    tolerateMissingWindowManager();
+    return true;
 }
 } // namespace widgettest
 
