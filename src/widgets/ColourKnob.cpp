@@ -31,45 +31,8 @@ ColourKnob::ColourKnob (juce::Colour backgroundColour, juce::Colour fillColour,
 
 ColourKnob::~ColourKnob()
 {
-    valueBubble.hide();
+    valueBubble.hide(); // before the look-and-feel that may draw it goes
     setLookAndFeel (nullptr);
-}
-
-void ColourKnob::mouseEnter (const juce::MouseEvent& e)
-{
-    juce::Slider::mouseEnter (e);
-    valueBubble.pointerEntered();
-}
-
-void ColourKnob::mouseExit (const juce::MouseEvent& e)
-{
-    valueBubble.pointerLeft();
-    juce::Slider::mouseExit (e); // drops the slider's own value pop-up, if any
-}
-
-void ColourKnob::mouseDown (const juce::MouseEvent& e)
-{
-    fine.start (e);
-    juce::Slider::mouseDown (e);
-    valueBubble.pressed();
-}
-
-void ColourKnob::mouseDrag (const juce::MouseEvent& e)
-{
-    juce::Slider::mouseDrag (fine.drag (e));
-    valueBubble.dragged();
-}
-
-void ColourKnob::mouseUp (const juce::MouseEvent& e)
-{
-    valueBubble.released();
-    juce::Slider::mouseUp (e);
-}
-
-void ColourKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    juce::Slider::mouseWheelMove (e, FineAdjustment::wheel (e, wheel));
-    valueBubble.wheelTurned();
 }
 
 juce::String ColourKnob::getTextFromValue (double value)

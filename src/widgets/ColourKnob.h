@@ -7,14 +7,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "widgets/FineAdjustment.h"
-#include "widgets/ValueBubble.h"
+#include "widgets/BubbleKnob.h"
 
 #include <functional>
 
 namespace brimlow
 {
-class ColourKnob : public juce::Slider,
+class ColourKnob : public BubbleKnob,
                      public juce::Timer // the value hold
 {
 public:
@@ -28,12 +27,6 @@ public:
     ColourKnob (juce::Colour backgroundColour, juce::Colour fillColour, juce::AudioProcessorParameter* parameter);
     ~ColourKnob() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timerCallback() override;
 
     // The parameter's own text for a value (the slider's number without a parameter).
@@ -46,11 +39,8 @@ public:
     bool showingValue = false;
     Look knobLookAndFeel;
     juce::AudioProcessorParameter* const parameter;
-    ValueBubble valueBubble { *this }; // off until enabled
 
 private:
-    FineAdjustment fine;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColourKnob)
 };
 } // namespace brimlow

@@ -14,10 +14,7 @@ FilmStripKnob::FilmStripKnob (const juce::Image& strip, juce::AudioProcessorPara
     setTextBoxStyle (NoTextBox, false, 0, 0);
 }
 
-FilmStripKnob::~FilmStripKnob()
-{
-    valueBubble.hide();
-}
+FilmStripKnob::~FilmStripKnob() = default;
 
 void FilmStripKnob::paint (juce::Graphics& g)
 {
@@ -41,44 +38,6 @@ void FilmStripKnob::resized()
 {
     behind = {};
     juce::Slider::resized();
-}
-
-//==============================================================================
-void FilmStripKnob::mouseEnter (const juce::MouseEvent& e)
-{
-    juce::Slider::mouseEnter (e);
-    valueBubble.pointerEntered();
-}
-
-void FilmStripKnob::mouseExit (const juce::MouseEvent& e)
-{
-    valueBubble.pointerLeft();
-    juce::Slider::mouseExit (e);
-}
-
-void FilmStripKnob::mouseDown (const juce::MouseEvent& e)
-{
-    fine.start (e);
-    juce::Slider::mouseDown (e);
-    valueBubble.pressed();
-}
-
-void FilmStripKnob::mouseDrag (const juce::MouseEvent& e)
-{
-    juce::Slider::mouseDrag (fine.drag (e));
-    valueBubble.dragged();
-}
-
-void FilmStripKnob::mouseUp (const juce::MouseEvent& e)
-{
-    valueBubble.released();
-    juce::Slider::mouseUp (e);
-}
-
-void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    juce::Slider::mouseWheelMove (e, FineAdjustment::wheel (e, wheel));
-    valueBubble.wheelTurned();
 }
 
 //==============================================================================

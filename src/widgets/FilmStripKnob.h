@@ -7,15 +7,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "widgets/FilmStrip.h"
-#include "widgets/FineAdjustment.h"
-#include "widgets/ValueBubble.h"
+#include "widgets/BubbleKnob.h"
 
 #include <functional>
 #include <memory>
 
 namespace brimlow
 {
-class FilmStripKnob : public juce::Slider
+class FilmStripKnob : public BubbleKnob
 {
 public:
     using KnobPopupDisplayComponent = ValueBubble::Display;
@@ -28,12 +27,6 @@ public:
     void moved() override;
     void resized() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
     double getValueFromText (const juce::String&) override;
     juce::String getTextFromValue (double) override;
@@ -41,7 +34,6 @@ public:
     // The bubble currently shown, if any.
     KnobPopupDisplayComponent* getBubble() const noexcept { return valueBubble.get(); }
 
-    ValueBubble valueBubble { *this }; // off until enabled
 
     // What lies behind the knob at its bounds, drawn under each frame so that the knob can be
     // opaque and its repaint paints nothing behind it. Asked again after a move or resize; when
@@ -50,7 +42,6 @@ public:
     filmstrip::SizedFrames frames;
 
 private:
-    FineAdjustment fine;
     juce::Image behind; // pictureBehind's answer for the current bounds
     juce::AudioProcessorParameter* const parameter;
 
