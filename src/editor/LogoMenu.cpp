@@ -1,6 +1,7 @@
 #include "editor/LogoMenu.h"
 
 #include "editor/WebAddresses.h"
+#include "dsp/Oversampler.h"
 
 namespace brimlow::logoMenu
 {
@@ -34,7 +35,7 @@ void addItems (juce::ComboBox& box, int hqFactor)
     // The rate HQ runs the circuit at: higher factors alias less and cost more.
     menu.addSeparator();
     juce::PopupMenu factors;
-    for (int factor : { 2, 4, 8, 16 })
+    for (int factor : oversamplingFactors)
         factors.addItem (hqFactorBase + factor, juce::String (factor) + "x" + (factor == 2 ? " (standard)" : ""), true,
                          factor == hqFactor);
     menu.addSubMenu ("HQ Factor", factors);
@@ -43,7 +44,7 @@ void addItems (juce::ComboBox& box, int hqFactor)
 int hqFactorFor (int itemId)
 {
     const int factor = itemId - hqFactorBase;
-    return factor == 2 || factor == 4 || factor == 8 || factor == 16 ? factor : 0;
+    return oversamplingFactorIndex (factor) >= 0 ? factor : 0;
 }
 
 juce::String webAddressFor (int itemId)
