@@ -231,11 +231,21 @@ void PedalEngine::processSlice (const PedalSettings& settings, float* const* io,
     update (settings);
 
     float* const block[2] = { io[0] + start, numChannels > 1 ? io[1] + start : nullptr };
+    const bool quietInput = isQuietInput (block, numChannels, numSamples);
+
+    // Asleep, the circuit gives its settled output; the dry path blends on as ever. Without HQ's
+    // delayed dry signal and the gate's key, the input is the dry signal as it stands: the settled
+    // output blends with it in place, with no copy to make.
+    if (asleep && quietInput && ! hqActive && ! gateEnabled)
+    {
+        blendDryAndWet (block, numChannels, numSamples, true);
+        declickSwitch (block, numChannels, numSamples);
+        return;
+    }
+
     for (int ch = 0; ch < numChannels; ++ch)
         std::copy (block[ch], block[ch] + numSamples, dry[(size_t) ch].data());
 
-    // Asleep, the circuit gives its settled output; the dry path blends on as ever.
-    const bool quietInput = isQuietInput (block, numChannels, numSamples);
     if (asleep && quietInput)
     {
         for (int ch = 0; ch < numChannels; ++ch)
@@ -341,7 +351,17 @@ void PedalEngine::declickSwitch (float* const* block, int numChannels, int numSa
     declickRemaining -= n;
 }
 
-void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples)
+namespace
+{
+// The wet signal against the dry one through Mix, then the result against the dry one through Power.
+BRIMLOW_ALWAYS_INLINE float blend (float wet, float dryValue, float mix, float power)
+{
+    const float y = mix * wet + (1.0f - mix) * dryValue;
+    return power * y + (1.0f - power) * dryValue;
+}
+} // namespace
+
+void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples, bool settledWet)
 {
     const float latency = hqLatencies[(size_t) oversamplingFactorIndex (activeFactor)];
     const float* dryIn[2] = { dry[0].data(), dry[1].data() };
@@ -373,12 +393,17 @@ void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSam
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* o = out[ch] + offset;
-            const float* d = dryChunk[ch];
-            for (int i = 0; i < n; ++i)
+            if (settledWet)
             {
-                const float dryValue = d[i];
-                const float y = mixes[i] * o[i] + (1.0f - mixes[i]) * dryValue;
-                o[i] = powers[i] * y + (1.0f - powers[i]) * dryValue;
+                const float wet = settledOutput[(size_t) ch];
+                for (int i = 0; i < n; ++i)
+                    o[i] = blend (wet, o[i], mixes[i], powers[i]);
+            }
+            else
+            {
+                const float* d = dryChunk[ch];
+                for (int i = 0; i < n; ++i)
+                    o[i] = blend (o[i], d[i], mixes[i], powers[i]);
             }
         }
     }

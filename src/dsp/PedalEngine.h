@@ -111,7 +111,9 @@ private:
     void runCircuit (float* const* block, int numChannels, int numSamples);
     bool isQuietInput (const float* const* block, int numChannels, int numSamples) const;
     void updateSleepLevels();
-    void blendDryAndWet (float* const* block, int numChannels, int numSamples);
+    // The wet signal in the block against the copy of the dry one; or, with settledWet, the
+    // circuit's settled output against the dry signal still in the block (asleep, HQ off).
+    void blendDryAndWet (float* const* block, int numChannels, int numSamples, bool settledWet = false);
     void applyNoiseGate (float* const* block, int numChannels, int numSamples);
     void declickSwitch (float* const* block, int numChannels, int numSamples);
 
