@@ -53,18 +53,27 @@ struct Rig
         return samples;
     }
 
-    // Copies the next block of the signal (or zeros) into the buffer: a few ns per frame.
+    // Copies the next block of the signal (or zeros) into each channel: well under a ns per frame.
     void fill (bool silent)
     {
         const auto& source = chord();
-        for (int i = 0; i < block; ++i)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         {
-            const float v = silent ? 0.0f : source[n];
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                buffer.getWritePointer (ch)[i] = v;
-            if (++n == source.size())
-                n = 0;
+            float* out = buffer.getWritePointer (ch);
+            if (silent)
+            {
+                std::fill (out, out + block, 0.0f);
+                continue;
+            }
+            for (size_t done = 0, from = n; done < (size_t) block;)
+            {
+                const size_t count = std::min ((size_t) block - done, source.size() - from);
+                std::copy (source.begin() + (long) from, source.begin() + (long) (from + count), out + done);
+                done += count;
+                from = 0;
+            }
         }
+        n = (n + (size_t) block) % source.size();
     }
 
     // CPU time of this thread, so that other work on a shared machine does not count.
