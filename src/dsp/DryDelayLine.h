@@ -3,6 +3,8 @@
 #include "dsp/DspMath.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brimlow
@@ -21,6 +23,7 @@ public:
         length = std::clamp ((int) millisecondsToSamples (10.0, designRate), 1, (int) buffer.size());
         std::fill (buffer.begin(), buffer.end(), 0.0f);
         writeIndex = 0;
+        zerosWritten = length;
     }
 
     // The write index runs from 1 to length: a write at length wraps to the start.
@@ -35,6 +38,14 @@ public:
     // read and write one by one would. in and out may be the same buffer.
     void process (const float* in, float* out, int numSamples, float delay) noexcept
     {
+        const bool zeroIn = isZero (in, numSamples);
+        if (zeroIn && zerosWritten >= length)
+        {
+            skipZeros (numSamples);
+            std::fill (out, out + numSamples, 0.0f);
+            return;
+        }
+        countZeros (zeroIn, numSamples);
         for (int i = 0; i < numSamples; ++i)
         {
             const float x = in[i];
@@ -54,6 +65,17 @@ public:
             b.process (in[1], out[1], numSamples, delay);
             return;
         }
+        const bool zeroA = isZero (in[0], numSamples), zeroB = isZero (in[1], numSamples);
+        if (zeroA && zeroB && a.zerosWritten >= a.length && b.zerosWritten >= b.length)
+        {
+            a.skipZeros (numSamples);
+            b.skipZeros (numSamples);
+            std::fill (out[0], out[0] + numSamples, 0.0f);
+            std::fill (out[1], out[1] + numSamples, 0.0f);
+            return;
+        }
+        a.countZeros (zeroA, numSamples);
+        b.countZeros (zeroB, numSamples);
         for (int i = 0; i < numSamples; ++i)
         {
             const float xa = in[0][i], xb = in[1][i];
@@ -94,6 +116,41 @@ private:
         return (1.0f - p.f) * buffer[(size_t) p.i0] + p.f * buffer[(size_t) p.i1];
     }
 
+    // Silence through a line that holds nothing but silence reads as silence wherever the delay
+    // falls, so it only moves the write index. Zeros are +0 to the bit: a line holding -0 reads it
+    // back as -0, which the full path keeps.
+    static bool isZero (const float* x, int n) noexcept
+    {
+        // In runs of 16 that the compiler can keep in registers; a played block stops at the first.
+        for (int start = 0; start < n; start += 16)
+        {
+            std::uint32_t any = 0;
+            for (int i = start; i < std::min (start + 16, n); ++i)
+            {
+                std::uint32_t bits;
+                std::memcpy (&bits, x + i, sizeof (bits));
+                any |= bits;
+            }
+            if (any != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // How many of the latest writes were zeros, up to the length: the whole line is zeros at length.
+    // Written before the block goes in, so that it also holds when in and out are one buffer.
+    void countZeros (bool zeroIn, int numSamples) noexcept
+    {
+        zerosWritten = zeroIn ? std::min (length, zerosWritten + numSamples) : 0;
+    }
+
+    // numSamples writes of zeros into a line of zeros.
+    void skipZeros (int numSamples) noexcept
+    {
+        const int next = writeIndex < length ? writeIndex : 0; // where the next write goes
+        writeIndex = (int) (((long long) next + numSamples - 1) % length) + 1;
+    }
+
     int fold (int i) const noexcept
     {
         if (i >= length) i -= length;
@@ -104,5 +161,6 @@ private:
     std::vector<float> buffer = std::vector<float> (1, 0.0f);
     int length = 1;
     int writeIndex = 0;
+    int zerosWritten = 1; // of the line's one zero
 };
 } // namespace brimlow

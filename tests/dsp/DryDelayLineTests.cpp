@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brimlow
@@ -10,16 +12,33 @@ namespace brimlow
 namespace
 {
 
+std::vector<std::uint32_t> bitsOf (const std::vector<float>& v)
+{
+    std::vector<std::uint32_t> bits (v.size());
+    std::memcpy (bits.data(), v.data(), v.size() * sizeof (float));
+    return bits;
+}
+
 // A block through a line, and a pair of lines at once, give exactly what reading at the delay and
-// then writing, sample by sample, gives: for delays under one sample, fractional and whole ones,
-// across the wrap of the ring, and for two lines that stand at different places.
+// then writing, sample by sample, gives, to the bit: for delays under one sample, fractional and
+// whole ones, across the wrap of the ring, for two lines that stand at different places, and
+// through stretches of digital silence longer than the ring (which a line of zeros only counts),
+// starting and ending inside blocks, one of them of -0.
 TEST (DryDelayLine, BlocksAndPairsEqualSampleBySampleReadsAndWrites)
 {
-    constexpr int total = 3000, block = 100; // the ring is 960 samples at 96 kHz: it wraps three times
+    constexpr int total = 7000, block = 100; // the ring is 960 samples at 96 kHz: it wraps seven times
+    auto signal = [] (int ch, int i)
+    {
+        if ((i >= 1250 && i < 3730) || (i >= 5100 + 40 * ch && i < 5200) || i >= 6330)
+            return 0.0f;
+        if (i >= 3730 && i < 4750)
+            return -0.0f;
+        return std::sin (0.01f * static_cast<float> (i) * static_cast<float> (ch + 1)) + 0.001f * static_cast<float> (i);
+    };
     std::vector<float> in[2];
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < total; ++i)
-            in[ch].push_back (std::sin (0.01f * static_cast<float> (i) * static_cast<float> (ch + 1)) + 0.001f * static_cast<float> (i));
+            in[ch].push_back (signal (ch, i));
 
     const struct { float delay; int rightHeadStart; } cases[] = { { 0.0f, 0 }, { 0.4f, 0 }, { 1.37f, 0 }, { 2.0f, 0 },
                                                                    { 9.99f, 0 }, { 1.37f, 3 }, { 0.4f, 959 } };
@@ -56,8 +75,8 @@ TEST (DryDelayLine, BlocksAndPairsEqualSampleBySampleReadsAndWrites)
         }
         for (int ch = 0; ch < 2; ++ch)
         {
-            EXPECT_EQ (bySingle[ch], expected[ch]) << "channel " << ch;
-            EXPECT_EQ (byPair[ch], expected[ch]) << "channel " << ch;
+            EXPECT_EQ (bitsOf (bySingle[ch]), bitsOf (expected[ch])) << "channel " << ch;
+            EXPECT_EQ (bitsOf (byPair[ch]), bitsOf (expected[ch])) << "channel " << ch;
         }
     }
 }
