@@ -1,6 +1,7 @@
 #include "dsp/PedalEngine.h"
 
 #include "dsp/FlushDenormals.h"
+#include "dsp/InputGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,36 +208,30 @@ void PedalEngine::process (const PedalSettings& settings, float* const* io, int 
         return;
     numChannels = std::min (numChannels, 2);
 
-    // A non-finite sample from upstream would poison every filter and gate state for good, and an
-    // absurdly large one would overflow them on its way through. Far above anything a signal chain
-    // passes on (+60 dBFS), the input is held at a limit that keeps every stage finite and the dry
-    // share of the output bounded.
-    constexpr float inputLimit = 1000.0f;
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        float* data = io[ch];
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = std::isfinite (data[i]) ? std::clamp (data[i], -inputLimit, inputLimit) : 0.0f;
-    }
-
     // A block longer than announced in prepare is processed in slices of the prepared size, so
-    // nothing is ever reallocated here.
+    // nothing is ever reallocated here. Each slice is guarded and measured in one pass first.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
-        processSlice (settings, io, numChannels, start, std::min (preparedBlockSize, numSamples - start));
+    {
+        const int n = std::min (preparedBlockSize, numSamples - start);
+        float peak = 0.0f;
+        for (int ch = 0; ch < numChannels; ++ch)
+            peak = std::max (peak, guardInput (io[ch] + start, n));
+        processSlice (settings, io, numChannels, start, n, peak);
+    }
 }
 
 void PedalEngine::processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start,
-                                int numSamples)
+                                int numSamples, float inputPeak)
 {
     update (settings);
 
     float* const block[2] = { io[0] + start, numChannels > 1 ? io[1] + start : nullptr };
-    const bool quietInput = isQuietInput (block, numChannels, numSamples);
+    const bool quietInput = inputPeak <= quietInputLevel;
 
-    // Asleep, the circuit gives its settled output; the dry path blends on as ever. Without HQ's
-    // delayed dry signal and the gate's key, the input is the dry signal as it stands: the settled
-    // output blends with it in place, with no copy to make.
-    if (asleep && quietInput && ! hqActive && ! gateEnabled)
+    // Asleep, the circuit gives its settled output; the dry path blends on as ever. Without the
+    // gate's key, the input is the dry signal as it stands (through the delay line in HQ): the
+    // settled output blends with it in place, with no copy to make.
+    if (asleep && quietInput && ! gateEnabled)
     {
         blendDryAndWet (block, numChannels, numSamples, true);
         declickSwitch (block, numChannels, numSamples);
@@ -282,25 +277,6 @@ void PedalEngine::processSlice (const PedalSettings& settings, float* const* io,
         applyNoiseGate (block, numChannels, numSamples);
 
     declickSwitch (block, numChannels, numSamples);
-}
-
-// A played slice gives itself away within its first samples; only silence is read to the end, in
-// runs of 16 that the compiler can keep in registers.
-bool PedalEngine::isQuietInput (const float* const* block, int numChannels, int numSamples) const
-{
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const float* x = block[ch];
-        for (int start = 0; start < numSamples; start += 16)
-        {
-            float peak = 0.0f;
-            for (int i = start; i < std::min (start + 16, numSamples); ++i)
-                peak = std::max (peak, std::abs (x[i]));
-            if (peak > quietInputLevel)
-                return false;
-        }
-    }
-    return true;
 }
 
 void PedalEngine::runCircuit (float* const* block, int numChannels, int numSamples)
@@ -364,7 +340,12 @@ BRIMLOW_ALWAYS_INLINE float blend (float wet, float dryValue, float mix, float p
 void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples, bool settledWet)
 {
     const float latency = hqLatencies[(size_t) oversamplingFactorIndex (activeFactor)];
+    // Asleep, the dry signal is the block itself: each chunk of it goes through the delay line (in
+    // HQ) or into the blend before the blend writes it.
     const float* dryIn[2] = { dry[0].data(), dry[1].data() };
+    if (settledWet)
+        for (int ch = 0; ch < numChannels; ++ch)
+            dryIn[ch] = out[ch];
 
     // The two glides step once per sample whatever the channel count: their values go into a chunk
     // first, then each channel blends on its own. Without HQ the dry signal needs no delay, and the
@@ -393,18 +374,17 @@ void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSam
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* o = out[ch] + offset;
-            if (settledWet)
-            {
-                const float wet = settledOutput[(size_t) ch];
-                for (int i = 0; i < n; ++i)
-                    o[i] = blend (wet, o[i], mixes[i], powers[i]);
-            }
-            else
-            {
-                const float* d = dryChunk[ch];
+            const float* d = dryChunk[ch];
+            const float wet = settledOutput[(size_t) ch];
+            if (! settledWet)
                 for (int i = 0; i < n; ++i)
                     o[i] = blend (o[i], d[i], mixes[i], powers[i]);
-            }
+            else if (d != o)
+                for (int i = 0; i < n; ++i)
+                    o[i] = blend (wet, d[i], mixes[i], powers[i]);
+            else // one pointer for both: two equal ones would keep the loop from running four at a time
+                for (int i = 0; i < n; ++i)
+                    o[i] = blend (wet, o[i], mixes[i], powers[i]);
         }
     }
 }

@@ -107,12 +107,13 @@ private:
     int usableFactor (int wanted) const;
     void buildHqBank (int index); // under bankLock
 
-    void processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start, int numSamples);
+    // inputPeak: the largest magnitude in the slice's input.
+    void processSlice (const PedalSettings& settings, float* const* io, int numChannels, int start, int numSamples,
+                       float inputPeak);
     void runCircuit (float* const* block, int numChannels, int numSamples);
-    bool isQuietInput (const float* const* block, int numChannels, int numSamples) const;
     void updateSleepLevels();
     // The wet signal in the block against the copy of the dry one; or, with settledWet, the
-    // circuit's settled output against the dry signal still in the block (asleep, HQ off).
+    // circuit's settled output against the dry signal still in the block (asleep).
     void blendDryAndWet (float* const* block, int numChannels, int numSamples, bool settledWet = false);
     void applyNoiseGate (float* const* block, int numChannels, int numSamples);
     void declickSwitch (float* const* block, int numChannels, int numSamples);

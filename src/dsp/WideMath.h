@@ -62,6 +62,12 @@ inline Float2 pick (Mask mask, Float2 a, Float2 b)
     return (Float2) (((FloatBits2) a & m) | ((FloatBits2) b & ~m));
 }
 
+// mask ? a : b, lane by lane, for four floats; the mask from comparing fours.
+inline Float4 pick (Int4 mask, Float4 a, Float4 b)
+{
+    return (Float4) (((Int4) a & mask) | ((Int4) b & ~mask));
+}
+
 // Lane l of a pair, or the plain value itself.
 inline float laneOf (float x, int) { return x; }
 inline double laneOf (double x, int) { return x; }
