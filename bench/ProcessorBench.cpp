@@ -1,8 +1,8 @@
 // Cost of the whole processor per stereo frame at 48 kHz: per circuit type, HQ off and on (2x),
 // blocks of 32, 64, 128 and 512; the same per mono frame (a mono bus runs one channel); each HQ
 // factor; the block in which a type or HQ switch happens; silence against signal; the cost of
-// prepareToPlay. Small blocks are timed in runs of 2048 frames, so that reading the clock (a system
-// call) is not counted as the block's own cost.
+// prepareToPlay. Blocks are timed in runs of 16384 frames, so that reading the clock (a system
+// call of a few microseconds, as much as a sleeping block of 512) is not counted as the blocks' cost.
 //   build/bench/bench/processor_bench --benchmark_counters_tabular=true
 
 #include "plugin/BrimlowProcessor.h"
@@ -92,11 +92,11 @@ struct Rig
         return threadSeconds() - start;
     }
 
-    // Blocks in a run of at least 2048 frames, each filled before it is processed (the fill is
+    // Blocks in a run of at least 16384 frames, each filled before it is processed (the fill is
     // counted); returns the run's time and its number of blocks.
     double timeRun (bool silent, int& blocks)
     {
-        blocks = std::max (1, 2048 / block);
+        blocks = std::max (1, 16384 / block);
         const double start = threadSeconds();
         for (int b = 0; b < blocks; ++b)
         {
