@@ -1,10 +1,12 @@
 // Runs the processor over a fixed signal without timing, for instruction counts under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='BrimlowProcessor::processBlock*'
-//            build/bench/bench/processor_driver TYPE HQ BLOCKS [CHANNELS]
-// HQ: 0 off, 1 on at 2x, or the HQ factor (2, 4, 8, 16).
+//            build/bench/bench/processor_driver TYPE HQ BLOCKS [CHANNELS [baseline]]
+// HQ: 0 off, 1 on at 2x, or the HQ factor (2, 4, 8, 16). "baseline" keeps the circuit on its
+// baseline x86-64 build where the AVX2 one would run (for comparing them under perf stat).
 // Instructions inside processBlock divided by BLOCKS * 512 give the cost per frame (stereo, or mono
 // with CHANNELS 1).
 
+#include "dsp/Avx2Build.h"
 #include "plugin/BrimlowProcessor.h"
 #include "support/DataHome.h"
 #include "support/Signals.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using brimlow::BrimlowProcessor;
 int main (int argc, char** argv)
@@ -20,6 +23,8 @@ int main (int argc, char** argv)
     const int hq = argc > 2 ? std::atoi (argv[2]) : 0;
     const int blocks = argc > 3 ? std::atoi (argv[3]) : 200;
     const int channels = argc > 4 && std::atoi (argv[4]) == 1 ? 1 : 2;
+    if (argc > 5 && std::strcmp (argv[5], "baseline") == 0)
+        brimlow::allowAvx2Build (false);
     constexpr int block = 512;
     constexpr double rate = 48000.0;
 

@@ -1,5 +1,7 @@
 #include "dsp/CircuitChannel.h"
 
+#include "dsp/Avx2Build.h"
+
 #include <type_traits>
 
 namespace brimlow
@@ -459,8 +461,8 @@ constexpr bool holdsAll (int first, int count)
 // edge steps know at compile time which those are and skip them, so that a short block pays for
 // little more than its own samples.
 template <class V, bool asymmetric>
-void CircuitChannel::runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
-                                  float outputGain)
+BRIMLOW_ALWAYS_INLINE void CircuitChannel::runSectionsBody (CircuitChannel* const* channels, float* const* samples,
+                                                            int numSamples, float inputGain, float outputGain)
 {
     using L = Lane<V>;
     constexpr int width = L::width;      // channels side by side
@@ -613,6 +615,27 @@ void CircuitChannel::runSections (CircuitChannel* const* channels, float* const*
 
     forEachSectionAndChannel ([&] (int k, int c, int r, int e) BRIMLOW_INLINE_LAMBDA { setLane (chain[k]->s, c, s[r][e]); });
     lane.store (channels);
+}
+
+template <class V, bool asymmetric>
+BRIMLOW_AVX2_TARGET void CircuitChannel::runSectionsAvx2 (CircuitChannel* const* channels, float* const* samples,
+                                                          int numSamples, float inputGain, float outputGain)
+{
+    runSectionsBody<V, asymmetric> (channels, samples, numSamples, inputGain, outputGain);
+}
+
+template <class V, bool asymmetric>
+void CircuitChannel::runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
+                                  float outputGain)
+{
+#if BRIMLOW_AVX2_BUILD
+    if (useAvx2Build())
+    {
+        runSectionsAvx2<V, asymmetric> (channels, samples, numSamples, inputGain, outputGain);
+        return;
+    }
+#endif
+    runSectionsBody<V, asymmetric> (channels, samples, numSamples, inputGain, outputGain);
 }
 
 void CircuitChannel::process (float* samples, int numSamples, float inputGain, float outputGain)

@@ -166,9 +166,17 @@ public:
 private:
     template <class V>
     struct Lane;
+    // The pipeline (see the .cpp): runSections takes the AVX2 build of its body where the processor
+    // has AVX2 (dsp/Avx2Build.h), the baseline build otherwise.
     template <class V, bool asymmetric>
     static void runSections (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
                              float outputGain);
+    template <class V, bool asymmetric>
+    static void runSectionsAvx2 (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
+                                 float outputGain);
+    template <class V, bool asymmetric>
+    static void runSectionsBody (CircuitChannel* const* channels, float* const* samples, int numSamples, float inputGain,
+                                 float outputGain);
 
     void designWith (double designRate, const ClipTableBank* bank, int currentCircuitType);
     void applyWith (int type, const ClipTableBank* bank);

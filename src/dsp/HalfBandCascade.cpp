@@ -7,11 +7,6 @@ namespace brimlow
 {
 namespace
 {
-BRIMLOW_ALWAYS_INLINE Float4 pick4 (Int4 mask, Float4 a, Float4 b)
-{
-    return (Float4) (((Int4) a & mask) | ((Int4) b & ~mask));
-}
-
 // One first-order allpass section after another, each lane through the sections it has:
 // y = alpha x + s, then s = x - alpha y.
 template <int sections>
@@ -21,7 +16,7 @@ BRIMLOW_ALWAYS_INLINE Float4 allpassChains (Float4 x, const Float4* alpha, Float
     {
         const Float4 y = alpha[k] * x + state[k];
         state[k] = x - alpha[k] * y;
-        x = pick4 (present[k], y, x);
+        x = pick (present[k], y, x);
     }
     return x;
 }

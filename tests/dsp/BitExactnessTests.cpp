@@ -7,6 +7,7 @@
 
 #include "support/Signals.h"
 
+#include "dsp/Avx2Build.h"
 #include "dsp/CircuitChannel.h"
 #include "dsp/ClipTableBank.h"
 
@@ -144,29 +145,43 @@ double peakErrorDb (const Render& a, const Render& b)
             worst = std::max (worst, std::abs ((*x)[i] - (*y)[i]));
     return worst > 0.0f ? 20.0 * std::log10 (static_cast<double> (worst)) : -400.0;
 }
+
+// Runs with the circuit's AVX2 build allowed or not, and allows it again.
+struct ScopedAvx2Build
+{
+    explicit ScopedAvx2Build (bool allowed) { allowAvx2Build (allowed); }
+    ~ScopedAvx2Build() { allowAvx2Build (true); }
+};
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
 } // namespace
 
-// 48 kHz is the host rate, 96 kHz the design rate of HQ at 48 kHz.
+// 48 kHz is the host rate, 96 kHz the design rate of HQ at 48 kHz; both builds of the circuit.
 TEST (BitExactness, ReferenceCircuitOutputIsUnchangedToTheBit)
 {
     const struct { double rate; std::uint64_t stereo, mono; } expected[] = {
         { 48000.0, 0x79209716ad0e58c1ull, 0xeae63c6063700110ull },
         { 96000.0, 0xb830dce09daadd1full, 0xcc954821e2fcb98eull },
     };
-    for (const auto& e : expected)
-    {
-        SCOPED_TRACE (testing::Message() << e.rate << " Hz");
-        const Render got = render (e.rate, nullptr);
-        BitHash stereo, mono;
-        for (size_t i = 0; i < got.mono.size(); ++i)
+    for (bool avx2 : { true, false })
+        for (const auto& e : expected)
         {
-            stereo.add (got.left[i]);
-            stereo.add (got.right[i]);
-            mono.add (got.mono[i]);
+            SCOPED_TRACE (testing::Message() << e.rate << " Hz, AVX2 build " << (avx2 && useAvx2Build()));
+            const ScopedAvx2Build build (avx2);
+            const Render got = render (e.rate, nullptr);
+            BitHash stereo, mono;
+            for (size_t i = 0; i < got.mono.size(); ++i)
+            {
+                stereo.add (got.left[i]);
+                stereo.add (got.right[i]);
+                mono.add (got.mono[i]);
+            }
+            EXPECT_EQ (stereo.value, e.stereo) << std::hex << "stereo hash 0x" << stereo.value;
+            EXPECT_EQ (mono.value, e.mono) << std::hex << "mono hash 0x" << mono.value;
         }
-        EXPECT_EQ (stereo.value, e.stereo) << std::hex << "stereo hash 0x" << stereo.value;
-        EXPECT_EQ (mono.value, e.mono) << std::hex << "mono hash 0x" << mono.value;
-    }
 }
 
 // Host rates, and the doubled design rates of HQ; the segments run every type, quiet and hot input,
@@ -180,5 +195,29 @@ TEST (BitExactness, FastPathStaysWithin120DbOfTheReference)
         const double db = peakErrorDb (render (rate, bank.get()), render (rate, nullptr));
         std::printf ("[ fidelity ] %6.0f Hz: peak error %.1f dBFS\n", rate, db);
         EXPECT_LE (db, -120.0) << rate << " Hz";
+    }
+}
+
+// The fast path the plug-in runs gives the same bits from the circuit's AVX2 build as from its
+// baseline build, at the host rate and at the design rates of HQ 2x and 16x (on a processor
+// without AVX2 both take the baseline build).
+TEST (BitExactness, Avx2AndBaselineBuildsGiveTheSameBits)
+{
+    if (! useAvx2Build())
+        GTEST_SKIP() << "this processor has no AVX2: the baseline build is the only one";
+    for (double rate : { 48000.0, 96000.0, 768000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        auto bank = std::make_unique<ClipTableBank>();
+        bank->build (rate);
+        const Render avx2 = render (rate, bank.get());
+        const Render baseline = [&]
+        {
+            const ScopedAvx2Build build (false);
+            return render (rate, bank.get());
+        }();
+        EXPECT_TRUE (sameBits (avx2.left, baseline.left));
+        EXPECT_TRUE (sameBits (avx2.right, baseline.right));
+        EXPECT_TRUE (sameBits (avx2.mono, baseline.mono));
     }
 }
