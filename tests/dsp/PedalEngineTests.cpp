@@ -365,46 +365,52 @@ TEST (PedalEngine, AFactorWaitsForItsTablesAndForHq)
 
 // Asleep in silence the engine sounds as if it had kept running: notes, a long digital silence
 // (into which the circuit rings out and then sleeps), notes again, for every circuit type, HQ off
-// and on, stereo and mono, the gate on; the output stays within -120 dBFS of an engine that never
-// sleeps, the wake-up included (so it does not click either).
+// and on, stereo and mono, with the gate on (the sleeping engine keeps a copy of the input for its
+// key) and off with some dry signal mixed in (it blends the settled output into the input in place,
+// through the dry delay in HQ); the output stays within -120 dBFS of an engine that never sleeps,
+// the wake-up included (so it does not click either).
 TEST (PedalEngine, SleepingInSilenceSoundsLikeRunningOn)
 {
-    for (int type : { 0, 1, 2 })
-        for (bool hq : { false, true })
-            for (int channels : { 2, 1 })
-            {
-                SCOPED_TRACE (testing::Message() << "type " << type << ", HQ " << hq << ", " << channels << " ch");
-                Rig sleeper (channels, 48000.0, 256), awake (channels, 48000.0, 256);
-                awake.engine.setSleepInSilence (false);
-                for (auto* r : { &sleeper, &awake })
+    const struct { float gate, mix; } blends[] = { { 0.2f, 1.0f }, { 0.0f, 0.7f } };
+    for (const auto& blend : blends)
+        for (int type : { 0, 1, 2 })
+            for (bool hq : { false, true })
+                for (int channels : { 2, 1 })
                 {
-                    r->settings.circuitType = type;
-                    r->settings.hq = hq;
-                    r->settings.gain = 0.8f;
-                    r->settings.gate = 0.2f;
-                }
-
-                float worst = 0.0f;
-                int sleptBlocks = 0;
-                for (int part = 0; part < 3; ++part)
-                {
-                    const bool silent = part == 1;
-                    for (int b = 0; b < (silent ? 600 : 100); ++b)
+                    SCOPED_TRACE (testing::Message() << "type " << type << ", HQ " << hq << ", " << channels << " ch, gate "
+                                                     << blend.gate << ", mix " << blend.mix);
+                    Rig sleeper (channels, 48000.0, 256), awake (channels, 48000.0, 256);
+                    awake.engine.setSleepInSilence (false);
+                    for (auto* r : { &sleeper, &awake })
                     {
-                        auto x = silent ? sleeper.constant (256, 0.0f) : sleeper.sine (256, 0.4f, 196.0);
-                        auto y = silent ? awake.constant (256, 0.0f) : awake.sine (256, 0.4f, 196.0);
-                        sleeper.process (x);
-                        awake.process (y);
-                        worst = std::max (worst, maxAbsDifference (x, y));
-                        sleptBlocks += sleeper.engine.isAsleep() ? 1 : 0;
+                        r->settings.circuitType = type;
+                        r->settings.hq = hq;
+                        r->settings.gain = 0.8f;
+                        r->settings.gate = blend.gate;
+                        r->settings.mix = blend.mix;
                     }
-                    if (silent)
-                        EXPECT_TRUE (sleeper.engine.isAsleep()) << "3.2 s of silence";
+
+                    float worst = 0.0f;
+                    int sleptBlocks = 0;
+                    for (int part = 0; part < 3; ++part)
+                    {
+                        const bool silent = part == 1;
+                        for (int b = 0; b < (silent ? 600 : 100); ++b)
+                        {
+                            auto x = silent ? sleeper.constant (256, 0.0f) : sleeper.sine (256, 0.4f, 196.0);
+                            auto y = silent ? awake.constant (256, 0.0f) : awake.sine (256, 0.4f, 196.0);
+                            sleeper.process (x);
+                            awake.process (y);
+                            worst = std::max (worst, maxAbsDifference (x, y));
+                            sleptBlocks += sleeper.engine.isAsleep() ? 1 : 0;
+                        }
+                        if (silent)
+                            EXPECT_TRUE (sleeper.engine.isAsleep()) << "3.2 s of silence";
+                    }
+                    EXPECT_FALSE (sleeper.engine.isAsleep());
+                    EXPECT_GT (sleptBlocks, 300); // asleep for most of the silence
+                    EXPECT_LE (worst, 1e-6f) << 20.0 * std::log10 (std::max (worst, 1e-30f)) << " dBFS";
                 }
-                EXPECT_FALSE (sleeper.engine.isAsleep());
-                EXPECT_GT (sleptBlocks, 300); // asleep for most of the silence
-                EXPECT_LE (worst, 1e-6f) << 20.0 * std::log10 (std::max (worst, 1e-30f)) << " dBFS";
-            }
 }
 
 // Input too quiet to reach -150 dBFS at the output sleeps too; louder input, or settings that
