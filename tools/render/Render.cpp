@@ -228,11 +228,13 @@ bool HostedPedal::render (AudioSource& source, const juce::File& output, const j
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
     // Whole blocks throughout; past the end of the input the plug-in gets silence, which
-    // flushes the latency's worth of tail that belongs to the input's last samples.
+    // flushes the latency's worth of tail that belongs to the input's last samples. Only that
+    // silence is written into the block: the input overwrites the rest of the last output.
     while (written < length)
     {
-        io.clear();
         const int fromInput = (int) juce::jlimit<juce::int64> (0, block, length - readPosition);
+        if (fromInput < block)
+            io.clear (fromInput, block - fromInput);
         if (fromInput > 0)
         {
             if (! files.read (io, fromInput))
