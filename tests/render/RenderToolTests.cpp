@@ -431,17 +431,21 @@ TEST_F (RenderToolTest, SettingsReachTheSound)
 // Power off every sample comes back in its place.
 TEST_F (RenderToolTest, LongFilesComeBackSampleForSampleWithPowerOff)
 {
+    // The samples come back as JUCE's reader reads the input, whatever its sample format.
     struct Case
     {
         int channels;
         double seconds;
         const char* block;
+        int bits;
     };
-    for (const auto& c : { Case { 1, 3.1, "37" }, Case { 2, 2.2, "4096" }, Case { 2, 1.7, "512" } })
+    for (const auto& c : { Case { 1, 3.1, "37", 32 }, Case { 2, 2.2, "4096", 32 }, Case { 2, 1.7, "512", 32 },
+                           Case { 1, 1.3, "512", 16 }, Case { 2, 1.1, "100", 16 }, Case { 1, 0.9, "2048", 24 },
+                           Case { 2, 1.2, "512", 24 } })
     {
-        const auto name = juce::String (c.channels) + "ch-block" + c.block;
+        const auto name = juce::String (c.channels) + "ch-block" + c.block + "-" + juce::String (c.bits) + "bit";
         SCOPED_TRACE (name);
-        const auto input = makeInput (name + ".wav", c.channels, 48000.0, 32, c.seconds);
+        const auto input = makeInput (name + ".wav", c.channels, 48000.0, c.bits, c.seconds);
         const auto output = file (name + "-out.wav");
         const auto r = render ({ "--set", "POWER=off", "--bits", "32", "--block", c.block, input.getFullPathName(),
                                  "-o", output.getFullPathName() });

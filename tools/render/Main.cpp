@@ -401,7 +401,7 @@ void planInputs (const Options& o, Plan& plan, Failure& failure)
         if (output == juce::File())
             output = (o.outDir != juce::File() ? o.outDir : input.getParentDirectory())
                          .getChildFile (input.getFileNameWithoutExtension() + "-brimlow.wav");
-        plan.jobs.push_back ({ input.getFileName(), AudioSource::fromReader (std::move (reader)), output });
+        plan.jobs.push_back ({ input.getFileName(), AudioSource::fromFile (input, std::move (reader)), output });
     }
 
     if (plan.demo && (plan.render || o.saveDemo != juce::File()) && failure.code == 0)

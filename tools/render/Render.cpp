@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "Plot.h"
 #include "SignalAnalysis.h"
+#include "WavFileSource.h"
 #include "hostlib/PluginHost.h"
 #include "state/StateDocumentNames.h"
 
@@ -92,6 +93,13 @@ bool setLayout (juce::AudioPluginInstance& instance, int channels)
 std::unique_ptr<AudioSource> AudioSource::fromReader (std::unique_ptr<juce::AudioFormatReader> reader)
 {
     return std::make_unique<ReaderSource> (std::move (reader));
+}
+
+std::unique_ptr<AudioSource> AudioSource::fromFile (const juce::File& file, std::unique_ptr<juce::AudioFormatReader> reader)
+{
+    if (auto wav = openWavFileSource (file, *reader))
+        return wav;
+    return fromReader (std::move (reader));
 }
 
 std::unique_ptr<AudioSource> AudioSource::fromBuffer (juce::AudioBuffer<float> buffer, double sampleRate)

@@ -16,6 +16,9 @@ class AudioSource
 {
 public:
     static std::unique_ptr<AudioSource> fromReader (std::unique_ptr<juce::AudioFormatReader> reader);
+    // The file JUCE opened with reader: decoded by the tool itself where it can (WavFileSource.h),
+    // else through the reader.
+    static std::unique_ptr<AudioSource> fromFile (const juce::File& file, std::unique_ptr<juce::AudioFormatReader> reader);
     static std::unique_ptr<AudioSource> fromBuffer (juce::AudioBuffer<float> buffer, double sampleRate);
 
     virtual ~AudioSource() = default;
