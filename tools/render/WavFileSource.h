@@ -10,8 +10,9 @@ namespace brimlow
 // call and goes through a buffer of 32-bit integers, a sample at a time: for a 16-bit file that
 // costs more than the render of its silence.
 //
-// open() gives nullptr for any other file, or where its reading of the header differs from the
+// Gives nullptr for any other file, where its reading of the header differs from that of the
 // reader JUCE opened the file with, or where the file is shorter than its header says (JUCE's
-// reader reads the missing end as silence): those files keep that reader.
+// reader reads the missing end as silence): those files keep that reader. A file cut short while
+// it renders fails the render with a read error, where JUCE's reader would read silence.
 std::unique_ptr<AudioSource> openWavFileSource (const juce::File& file, const juce::AudioFormatReader& reader);
 } // namespace brimlow
