@@ -54,36 +54,44 @@ void BackgroundFileIo::tellCaller()
 
 bool BackgroundFileIo::doNextChunk()
 {
-    auto& output = outputs[nextOutputToWrite];
-    auto& input = inputs[nextInputToFill];
-
-    // Output first: it frees the caller's slots, and the caller cannot be waiting on it.
-    if (output.full.load (std::memory_order_acquire))
+    // Output first: it frees the caller's slots.
+    if (writeNextOutput() || fillNextInput())
     {
-        const bool ok = writer.writeFromAudioSampleBuffer (output.audio, 0, output.frames);
-        if (ok)
-            outputAnalysis.add (output.audio, 0, output.frames);
-        else
-            writeFailed = true;
-        output.frames = 0;
-        nextOutputToWrite = (nextOutputToWrite + 1) % numSlots;
-        output.full = false;
-        tellCaller();
-        return true;
-    }
-
-    if (! finishing && ! input.full.load (std::memory_order_acquire) && ! readFailed && nextChunkPosition < source.getLength())
-    {
-        const bool ok = readNextChunk (input);
-        nextInputToFill = (nextInputToFill + 1) % numSlots;
-        if (ok)
-            input.full = true;
-        else
-            readFailed = true;
         tellCaller();
         return true;
     }
     return false;
+}
+
+bool BackgroundFileIo::writeNextOutput()
+{
+    const std::lock_guard<std::mutex> held (writing);
+    auto& output = outputs[nextOutputToWrite];
+    if (! output.full.load (std::memory_order_acquire))
+        return false;
+    if (writer.writeFromAudioSampleBuffer (output.audio, 0, output.frames))
+        outputAnalysis.add (output.audio, 0, output.frames);
+    else
+        writeFailed = true;
+    output.frames = 0;
+    nextOutputToWrite = (nextOutputToWrite + 1) % numSlots;
+    output.full.store (false, std::memory_order_release);
+    return true;
+}
+
+bool BackgroundFileIo::fillNextInput()
+{
+    const std::lock_guard<std::mutex> held (reading);
+    auto& input = inputs[nextInputToFill];
+    if (finishing || input.full.load (std::memory_order_acquire) || readFailed || nextChunkPosition >= source.getLength())
+        return false;
+    const bool ok = readNextChunk (input);
+    nextInputToFill = (nextInputToFill + 1) % numSlots;
+    if (ok)
+        input.full.store (true, std::memory_order_release);
+    else
+        readFailed = true;
+    return true;
 }
 
 void BackgroundFileIo::run()
@@ -123,6 +131,8 @@ bool BackgroundFileIo::read (juce::AudioBuffer<float>& dest, int numSamples)
     for (int copied = 0; copied < numSamples;)
     {
         auto& input = inputs[inputInUse];
+        if (! input.full.load (std::memory_order_acquire) && ! readFailed)
+            fillNextInput(); // the worker is behind: read the chunk here rather than wait for it
         waitFor ([&] { return input.full || readFailed; });
         if (! input.full.load (std::memory_order_acquire))
             return false;
@@ -148,6 +158,8 @@ bool BackgroundFileIo::write (const juce::AudioBuffer<float>& audio, int start, 
     for (int done = 0; done < numSamples;)
     {
         auto& output = outputs[outputInUse];
+        if (output.full.load (std::memory_order_acquire) && ! writeFailed)
+            writeNextOutput(); // the worker is behind: write the oldest chunk here rather than wait
         waitFor ([&] { return ! output.full || writeFailed; });
         if (writeFailed)
             return false;

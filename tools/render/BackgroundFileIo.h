@@ -13,7 +13,9 @@ namespace brimlow
 {
 // The file side of a render on a thread of its own: the input is read ahead and the output written
 // behind, in chunks of many blocks, each chunk measured by its analysis on the way. The caller's
-// thread is left to run the plug-in. Reads and writes are sequential, in the order of the calls.
+// thread is left to run the plug-in; when the worker is behind (the plug-in has little to do, as
+// in silence), the caller reads or writes the next chunk itself rather than wait for it. Reads and
+// writes are sequential, in the order of the calls.
 class BackgroundFileIo
 {
 public:
@@ -37,10 +39,13 @@ private:
     static constexpr int chunkFrames = 1 << 14;
     static constexpr int numSlots = 4; // per direction
 
-    // Each slot belongs to one side at a time, and full says which: an input slot is the worker's
-    // to fill while it is not full and the caller's to read once it is; an output slot the
-    // caller's to fill until it is full and the worker's to write then. The side that hands a slot
-    // over stores full last; the other reads it first.
+    // Each slot belongs to one side at a time, and full says which: an input slot is the file
+    // side's to fill while it is not full and the caller's to read once it is; an output slot the
+    // caller's to fill until it is full and the file side's to write then. The side that hands a
+    // slot over stores full last; the other reads it first. The file side is whichever thread
+    // holds `reading` (the source, the input analysis and the next input slot and position) or
+    // `writing` (the writer, the output analysis and the next output slot): the worker, or the
+    // caller in place of a wait.
     struct Slot
     {
         juce::AudioBuffer<float> audio;
@@ -53,6 +58,10 @@ private:
     bool doNextChunk();
     bool hasWork() const;
     bool readNextChunk (Slot& slot);
+    // Either thread: fills the next input slot, or writes the oldest full output slot, under its
+    // lock; false when there is none to do now.
+    bool fillNextInput();
+    bool writeNextOutput();
     // The worker, having handed over a slot or failed: wakes the caller if it waits.
     void tellCaller();
     // The caller, when ready() does not hold yet: wakes the worker, and waits.
@@ -65,8 +74,11 @@ private:
     SignalAnalysis& outputAnalysis;
 
     Slot inputs[numSlots], outputs[numSlots];
-    juce::int64 nextChunkPosition = 0; // the worker's: where the next input chunk starts
-    int nextInputToFill = 0, nextOutputToWrite = 0; // the worker's
+    // Changed under `reading` and `writing`; atomic because the worker glances at them unlocked
+    // to decide whether to sleep.
+    std::atomic<juce::int64> nextChunkPosition { 0 }; // where the next input chunk starts
+    std::atomic<int> nextInputToFill { 0 }, nextOutputToWrite { 0 };
+    std::mutex reading, writing;
     int inputInUse = 0, inputUsed = 0;   // the caller's: the chunk being read from, and how far
     int outputInUse = 0;                 // the caller's: the chunk being filled
 
