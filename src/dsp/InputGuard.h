@@ -29,13 +29,14 @@ inline Float4 guardFour (Float4 v, Int4& peakBits) noexcept
     const Int4 magnitude = (Int4) v & magnitudeMask;
     const Int4 finite = magnitude < 0x7f800000; // not infinite, not NaN
 
+    // Written as selections, which the compiler makes maximum and minimum instructions of.
     const Float4 low = Float4 {} - inputLimit, high = Float4 {} + inputLimit;
-    Float4 held = pick (v < low, low, v);
-    held = pick (held > high, high, held);
-    const Float4 out = pick (finite, held, Float4 {});
+    Float4 held = v < low ? low : v;
+    held = held > high ? high : held;
+    const Float4 out = (Float4) ((Int4) held & finite);
 
     const Int4 outMagnitude = (Int4) out & magnitudeMask;
-    peakBits = (Int4) pick (outMagnitude > peakBits, (Float4) outMagnitude, (Float4) peakBits);
+    peakBits = outMagnitude > peakBits ? outMagnitude : peakBits;
     return out;
 }
 } // namespace detail

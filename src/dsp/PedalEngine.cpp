@@ -335,6 +335,22 @@ BRIMLOW_ALWAYS_INLINE float blend (float wet, float dryValue, float mix, float p
     const float y = mix * wet + (1.0f - mix) * dryValue;
     return power * y + (1.0f - power) * dryValue;
 }
+
+// n samples of one channel: the wet signal in o (or, with settledWet, the one value wet) against the
+// dry signal d, with the Mix and Power values of each sample.
+template <class Mix, class Power>
+BRIMLOW_ALWAYS_INLINE void blendChannel (float* o, const float* d, int n, bool settledWet, float wet, Mix mix, Power power)
+{
+    if (! settledWet)
+        for (int i = 0; i < n; ++i)
+            o[i] = blend (o[i], d[i], mix (i), power (i));
+    else if (d != o)
+        for (int i = 0; i < n; ++i)
+            o[i] = blend (wet, d[i], mix (i), power (i));
+    else // one pointer for both: two equal ones would keep the loop from running four at a time
+        for (int i = 0; i < n; ++i)
+            o[i] = blend (wet, o[i], mix (i), power (i));
+}
 } // namespace
 
 void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSamples, bool settledWet)
@@ -356,8 +372,13 @@ void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSam
     for (int offset = 0; offset < numSamples; offset += chunk)
     {
         const int n = std::min (chunk, numSamples - offset);
-        mixFade.fill (mixes, n);
-        powerFade.fill (powers, n);
+        // Settled glides (nearly always) blend with their values as they stand, not with arrays of them.
+        const bool glidesSettled = mixFade.isSettled() && powerFade.isSettled();
+        if (! glidesSettled)
+        {
+            mixFade.fill (mixes, n);
+            powerFade.fill (powers, n);
+        }
 
         const float* dryChunk[2] = { dryIn[0] + offset, dryIn[1] + offset };
         if (hqActive)
@@ -376,15 +397,12 @@ void PedalEngine::blendDryAndWet (float* const* out, int numChannels, int numSam
             float* o = out[ch] + offset;
             const float* d = dryChunk[ch];
             const float wet = settledOutput[(size_t) ch];
-            if (! settledWet)
-                for (int i = 0; i < n; ++i)
-                    o[i] = blend (o[i], d[i], mixes[i], powers[i]);
-            else if (d != o)
-                for (int i = 0; i < n; ++i)
-                    o[i] = blend (wet, d[i], mixes[i], powers[i]);
-            else // one pointer for both: two equal ones would keep the loop from running four at a time
-                for (int i = 0; i < n; ++i)
-                    o[i] = blend (wet, o[i], mixes[i], powers[i]);
+            if (glidesSettled)
+                blendChannel (o, d, n, settledWet, wet, [m = mixFade.current] (int) { return m; },
+                              [p = powerFade.current] (int) { return p; });
+            else
+                blendChannel (o, d, n, settledWet, wet, [&mixes] (int i) { return mixes[i]; },
+                              [&powers] (int i) { return powers[i]; });
         }
     }
 }

@@ -90,7 +90,9 @@ void BrimlowProcessor::readSettings()
     settings.hq = isOn (hqParam->getValue());
     settings.hqFactor = hqFactor.load (std::memory_order_acquire);
 
-    if (! parametersChanged.exchange (false, std::memory_order_acq_rel))
+    // A plain load first: the exchange is a locked instruction, dear in every block of a session
+    // in which nothing moves.
+    if (! parametersChanged.load (std::memory_order_acquire) || ! parametersChanged.exchange (false, std::memory_order_acq_rel))
         return;
 
     settings.power = powerParam->getValue();
